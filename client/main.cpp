@@ -1,0 +1,60 @@
+// raid_client: boots the engine, loads the boot scene and runs the frame loop.
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "client/options.h"
+#include "engine/app.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/world.h"
+#include "frame/register.h"
+#include "frame/scene_transition_manager.h"
+
+#ifndef RAID_DEFAULT_ASSETS
+#define RAID_DEFAULT_ASSETS "assets"
+#endif
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto parsed = client::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!parsed) {
+    std::fprintf(stderr, "raid_client: %s\n%s", error.c_str(), client::Usage());
+    return 2;
+  }
+  const client::Options& opt = *parsed;
+  if (opt.help) {
+    std::fputs(client::Usage(), stdout);
+    return 0;
+  }
+
+  engine::Resources::SetRoot(opt.assetsDir.empty() ? RAID_DEFAULT_ASSETS : opt.assetsDir);
+  Zenfold::RegisterFrameComponents();
+
+  engine::App app;
+  engine::AppOptions appOptions;
+  appOptions.headless = opt.headless;
+  appOptions.maxFrames = opt.frames;
+  appOptions.screenshotAtExit = opt.screenshot;
+  appOptions.title = "RAID QUEST";
+  if (!app.Init(appOptions)) return 1;
+
+  if (opt.logScenes)
+    Zenfold::SceneTransitionManager::SetSceneChangedListener([](Zenfold::SceneId id) {
+      std::cout << "scene: " << Zenfold::SceneIdName(id) << std::endl;
+    });
+
+  engine::World::Get().LoadSceneAsync("Boot");
+
+  if (opt.timeoutSeconds > 0) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(opt.timeoutSeconds);
+    engine::World::Get().AddBeforeUpdate([deadline, &app] {
+      if (std::chrono::steady_clock::now() < deadline) return;
+      std::fprintf(stderr, "raid_client: timed out\n");
+      app.Quit(1);
+    });
+  }
+  int code = app.Run();
+  engine::World::Get().Clear();
+  return code;
+}

@@ -1,0 +1,28 @@
+// The command line of raid_client.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace client {
+
+struct Options {
+  bool headless = false;
+  long long frames = -1;
+  std::string screenshot;
+  bool logScenes = false;
+  std::string dataDir;
+  std::string assetsDir;
+  std::string apiHost = "127.0.0.1";
+  std::string apiDomain;  // replaces everything after "http://" when set
+  std::string script;
+  double timeoutSeconds = 0;
+  bool help = false;
+};
+
+// Parses argv; on a bad command line returns nothing and sets `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* Usage();
+
+}  // namespace client

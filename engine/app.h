@@ -1,0 +1,64 @@
+// The platform: SDL start-up, the window (or the headless offscreen canvas), the
+// frame loop and screenshots. One App exists per process.
+//
+// Windowed, the 1080 x 1920 design canvas is drawn into a target texture and
+// shown letterboxed in the window. Headless, nothing is shown: frames run with a
+// fixed 1/60 s step as fast as the CPU allows, and the canvas is rendered into
+// an offscreen surface only when a screenshot is taken.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/math.h"
+
+namespace engine {
+
+struct AppOptions {
+  bool headless = false;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  std::string title = "raid";
+  long long maxFrames = -1;   // stop after this many frames; -1: run until quit
+  std::string screenshotAtExit;  // PNG of the last frame
+  bool audio = true;
+};
+
+class App {
+ public:
+  App();
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Starts SDL and opens the window or the offscreen canvas; false (with one
+  // error line) when that is impossible.
+  bool Init(const AppOptions& options);
+  // One frame. False once the app has been asked to quit or the frame limit is reached.
+  bool Iterate();
+  // Runs frames until Iterate returns false; takes the exit screenshot; returns the exit code.
+  int Run();
+  void Quit(int exitCode = 0);
+  bool quitting() const;
+  int exitCode() const;
+  bool headless() const;
+  long long frame() const;
+
+  // Draws the current world into the canvas and writes it as a PNG.
+  bool SaveScreenshot(const std::string& file);
+
+  // Shuts SDL down (also done by the destructor).
+  void Shutdown();
+
+  static App* Current();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Registers every engine component and asset kind (idempotent).
+void RegisterEngineTypes();
+
+}  // namespace engine

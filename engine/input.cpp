@@ -1,0 +1,40 @@
+#include "engine/input.h"
+
+#include <mutex>
+
+namespace engine {
+namespace {
+struct State {
+  std::vector<InputEvent> queued, current;
+  Vector2 pointer;
+  bool held = false;
+  bool textInput = false;
+};
+State& S() {
+  static State s;
+  return s;
+}
+}  // namespace
+
+void Input::Push(InputEvent e) { S().queued.push_back(std::move(e)); }
+const std::vector<InputEvent>& Input::Events() { return S().current; }
+Vector2 Input::PointerPosition() { return S().pointer; }
+bool Input::PointerHeld() { return S().held; }
+
+void Input::BeginFrame() {
+  S().current = std::move(S().queued);
+  S().queued.clear();
+  for (auto& e : S().current) {
+    if (e.type == InputEvent::Type::PointerDown || e.type == InputEvent::Type::PointerMove ||
+        e.type == InputEvent::Type::PointerUp)
+      S().pointer = e.position;
+    if (e.type == InputEvent::Type::PointerDown) S().held = true;
+    if (e.type == InputEvent::Type::PointerUp) S().held = false;
+  }
+}
+
+void Input::Reset() { S() = State{}; }
+void Input::SetTextInputActive(bool active) { S().textInput = active; }
+bool Input::TextInputActive() { return S().textInput; }
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+// Input of the current frame, in design-canvas coordinates. The platform (a
+// window, or a UI script in headless runs) pushes events; the UI event system
+// reads them in the "before update" phase of the frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace engine {
+
+struct InputEvent {
+  enum class Type { PointerDown, PointerUp, PointerMove, Wheel, KeyDown, TextInput, TextEditing };
+  Type type = Type::PointerMove;
+  Vector2 position{};   // pointer events
+  Vector2 wheel{};      // Wheel: scroll amount (y > 0 away from the user)
+  int key = 0;          // KeyDown: an engine::Key value
+  std::string text;     // TextInput / TextEditing (UTF-8)
+  int editCursor = 0;   // TextEditing: caret inside the composition
+
+  static InputEvent Pointer(Type t, Vector2 at) { InputEvent e; e.type = t; e.position = at; return e; }
+};
+
+enum Key { kKeyBackspace = 8, kKeyReturn = 13, kKeyEscape = 27, kKeyDelete = 127, kKeyLeft = 1000, kKeyRight, kKeyHome, kKeyEnd };
+
+class Input {
+ public:
+  static void Push(InputEvent e);
+  // Events of this frame (moved in at the frame start); valid until the next frame.
+  static const std::vector<InputEvent>& Events();
+  static Vector2 PointerPosition();
+  static bool PointerHeld();
+  // Frame loop only: makes the pushed events the current frame's.
+  static void BeginFrame();
+  static void Reset();
+  // Text input (IME) is wanted while an input field has focus.
+  static void SetTextInputActive(bool active);
+  static bool TextInputActive();
+};
+
+}  // namespace engine

@@ -1,0 +1,456 @@
+#include "engine/render.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "engine/log.h"
+#include "engine/template.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+std::unordered_set<Texture*>& LiveTextures() {
+  static std::unordered_set<Texture*> s;
+  return s;
+}
+
+SDL_Surface* ToRgba(SDL_Surface* s) {
+  if (!s) return nullptr;
+  if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  return c;
+}
+
+std::shared_ptr<Texture>& WhiteTexture() {
+  static std::shared_ptr<Texture> white = Texture::Create(4, 4, Color::White());
+  return white;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- Texture
+
+Texture::Texture(SDL_Surface* surface) : surface_(ToRgba(surface)) {
+  if (surface_) {
+    width_ = surface_->w;
+    height_ = surface_->h;
+  }
+  LiveTextures().insert(this);
+}
+
+Texture::~Texture() {
+  LiveTextures().erase(this);
+  if (gpu_) SDL_DestroyTexture(gpu_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+Color Texture::PixelAt(int x, int y) const {
+  if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+  const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+  return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+}
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, Color fill) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, fill.R8(), fill.G8(), fill.B8(), fill.A8()));
+  return std::make_shared<Texture>(s);
+}
+
+// ---------------------------------------------------------------- atlases and sprites
+
+std::shared_ptr<Sprite> SpriteAtlas::GetSprite(const std::string& name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : sprites_[it->second];
+}
+
+std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(const nlohmann::json& j, const std::string& path) {
+  auto atlas = std::make_shared<SpriteAtlas>();
+  std::string texPath = j.value("texture", path);
+  atlas->texture_ = Resources::Load<Texture>(texPath);
+  if (!atlas->texture_) {
+    LogWarning("sprite atlas ", path, ": texture ", texPath, " not found");
+    return nullptr;
+  }
+  auto sprites = j.find("sprites");
+  if (sprites == j.end() || !sprites->is_array()) {
+    LogWarning("sprite atlas ", path, ": no \"sprites\" list");
+    return atlas;
+  }
+  for (const auto& s : *sprites) {
+    auto name = s.find("name");
+    auto rect = s.find("rect");
+    if (name == s.end() || !name->is_string() || rect == s.end() || !rect->is_array() || rect->size() != 4) {
+      LogWarning("sprite atlas ", path, ": a sprite without name or [x, y, w, h] rect is skipped");
+      continue;
+    }
+    auto sp = std::make_shared<Sprite>();
+    sp->name = *name;
+    sp->texture = atlas->texture_;
+    sp->rect = {(*rect)[0].get<float>(), (*rect)[1].get<float>(), (*rect)[2].get<float>(), (*rect)[3].get<float>()};
+    auto border = s.find("border");
+    if (border != s.end() && border->is_array() && border->size() == 4)
+      for (int i = 0; i < 4; ++i) sp->border[i] = (*border)[i].get<float>();
+    atlas->byName_.emplace(sp->name, atlas->sprites_.size());
+    atlas->sprites_.push_back(sp);
+  }
+  return atlas;
+}
+
+std::shared_ptr<Sprite> LoadSprite(const std::string& reference) {
+  auto colon = reference.find(':');
+  if (colon != std::string::npos) {
+    auto atlas = Resources::Load<SpriteAtlas>(reference.substr(0, colon));
+    if (!atlas) return nullptr;
+    auto sp = atlas->GetSprite(reference.substr(colon + 1));
+    if (!sp) LogWarning("sprite ", reference, ": the atlas has no such sprite");
+    return sp;
+  }
+  auto tex = Resources::Load<Texture>(reference);
+  if (!tex) return nullptr;
+  auto sp = std::make_shared<Sprite>();
+  sp->name = reference;
+  sp->texture = tex;
+  sp->rect = {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())};
+  return sp;
+}
+
+// ---------------------------------------------------------------- components
+
+void Graphic::Deserialize(const TemplateFields& f) {
+  f.Read("color", color);
+  f.Read("raycastTarget", raycastTarget);
+  if (auto* m = f.Raw("material"); m && m->is_object()) {
+    material = std::make_shared<Material>();
+    material->shader = m->value("shader", "");
+    if (auto fl = m->find("floats"); fl != m->end() && fl->is_object())
+      for (auto& [k, v] : fl->items())
+        if (v.is_number()) material->SetFloat(k, v.get<float>());
+  }
+}
+
+bool Graphic::SetAnimatedFloat(std::string_view property, float value) {
+  if (property == "color.a" || property == "alpha") { color.a = value; return true; }
+  if (property == "color.r") { color.r = value; return true; }
+  if (property == "color.g") { color.g = value; return true; }
+  if (property == "color.b") { color.b = value; return true; }
+  return false;
+}
+
+void Image::Deserialize(const TemplateFields& f) {
+  Graphic::Deserialize(f);
+  std::string ref;
+  if (f.Read("sprite", ref) && !ref.empty()) {
+    sprite = LoadSprite(ref);
+    if (!sprite) f.Warn("sprite", ("names no sprite: " + ref).c_str());
+  }
+  std::string t;
+  if (f.Read("imageType", t)) type = t == "Sliced" ? Type::Sliced : t == "Filled" ? Type::Filled : Type::Simple;
+  if (f.Read("fillMethod", t)) fillMethod = t == "Vertical" ? FillMethod::Vertical : FillMethod::Horizontal;
+  f.Read("fillOrigin", fillOrigin);
+  f.Read("fillAmount", fillAmount);
+  f.Read("preserveAspect", preserveAspect);
+}
+
+bool Image::SetAnimatedFloat(std::string_view property, float value) {
+  if (property == "fillAmount") { fillAmount = value; return true; }
+  return Graphic::SetAnimatedFloat(property, value);
+}
+
+namespace {
+constexpr int kMaskW = 216, kMaskH = 384;  // a fifth of the design canvas
+
+// Smooth value noise in [0, 1], the same every run.
+const std::vector<float>& DissolveNoise() {
+  static std::vector<float> noise = [] {
+    std::vector<float> out(kMaskW * kMaskH);
+    auto hash = [](int x, int y, int seed) {
+      uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+      h = (h ^ (h >> 13)) * 1274126177u;
+      return ((h ^ (h >> 16)) & 0xffff) / 65535.f;
+    };
+    auto layer = [&](float fx, float fy, int cell, int seed) {
+      int x0 = static_cast<int>(fx / cell), y0 = static_cast<int>(fy / cell);
+      float tx = fx / cell - x0, ty = fy / cell - y0;
+      tx = tx * tx * (3 - 2 * tx);
+      ty = ty * ty * (3 - 2 * ty);
+      float a = hash(x0, y0, seed), b = hash(x0 + 1, y0, seed);
+      float c = hash(x0, y0 + 1, seed), d = hash(x0 + 1, y0 + 1, seed);
+      return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+    };
+    float lo = 1, hi = 0;
+    for (int y = 0; y < kMaskH; ++y)
+      for (int x = 0; x < kMaskW; ++x) {
+        float v = 0.55f * layer(x, y, 24, 1) + 0.3f * layer(x, y, 10, 2) + 0.15f * layer(x, y, 4, 3);
+        out[y * kMaskW + x] = v;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+      }
+    for (float& v : out) v = (v - lo) / std::max(1e-6f, hi - lo);
+    return out;
+  }();
+  return noise;
+}
+}  // namespace
+
+void Image::Draw(Renderer& r) {
+  Rect dst = transform().WorldRect();
+  if (color.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
+  float angle = transform().WorldRotation();
+
+  if (material && material->shader == "Dissolve") {
+    float th = material->GetFloat("_Threshold");
+    if (!dissolveMask_) dissolveMask_ = Texture::Create(kMaskW, kMaskH);
+    if (th != maskThreshold_ || !(color == maskColor_)) {
+      const auto& noise = DissolveNoise();
+      SDL_Surface* s = dissolveMask_->surface();
+      const float edge = 0.05f;
+      for (int y = 0; y < kMaskH; ++y) {
+        uint8_t* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < kMaskW; ++x) {
+          float d = noise[y * kMaskW + x] - th;
+          float a = th <= 0 ? 1.f : th >= 1 ? 0.f : std::clamp(d / 0.02f, 0.f, 1.f);
+          float glow = (th > 0 && th < 1 && d >= 0 && d < edge) ? 1 - d / edge : 0;  // a burning rim
+          row[x * 4 + 0] = Color::To8(color.r + (1.0f - color.r) * glow);
+          row[x * 4 + 1] = Color::To8(color.g + (0.55f - color.g) * glow);
+          row[x * 4 + 2] = Color::To8(color.b + (0.15f - color.b) * glow);
+          row[x * 4 + 3] = Color::To8(a * color.a);
+        }
+      }
+      dissolveMask_->MarkDirty();
+      maskThreshold_ = th;
+      maskColor_ = color;
+    }
+    r.DrawTexture(*dissolveMask_, {0, 0, kMaskW, kMaskH}, dst, Color::White(), angle);
+    return;
+  }
+
+  Texture* tex = sprite && sprite->texture ? sprite->texture.get() : WhiteTexture().get();
+  Rect src = sprite ? sprite->rect : Rect{0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())};
+  if (preserveAspect && sprite && src.w > 0 && src.h > 0) {
+    float s = std::min(dst.w / src.w, dst.h / src.h);
+    Rect fit{0, 0, src.w * s, src.h * s};
+    fit.x = dst.x + (dst.w - fit.w) / 2;
+    fit.y = dst.y + (dst.h - fit.h) / 2;
+    dst = fit;
+  }
+  if (type == Type::Filled) {
+    float t = std::clamp(fillAmount, 0.f, 1.f);
+    if (t <= 0) return;
+    if (fillMethod == FillMethod::Horizontal) {
+      float keep = dst.w * t, keepSrc = src.w * t;
+      if (fillOrigin == 1) { dst.x += dst.w - keep; src.x += src.w - keepSrc; }
+      dst.w = keep;
+      src.w = keepSrc;
+    } else {
+      float keep = dst.h * t, keepSrc = src.h * t;
+      if (fillOrigin == 0) { dst.y += dst.h - keep; src.y += src.h - keepSrc; }  // origin 0 is the bottom
+      dst.h = keep;
+      src.h = keepSrc;
+    }
+  }
+  if (type == Type::Sliced && sprite && sprite->HasBorder()) {
+    r.DrawSliced(*sprite, dst, color);
+    return;
+  }
+  r.DrawTexture(*tex, src, dst, color, angle);
+}
+
+void RawImage::Deserialize(const TemplateFields& f) {
+  Graphic::Deserialize(f);
+  std::string ref;
+  if (f.Read("texture", ref) && !ref.empty()) texture = Resources::Load<Texture>(ref);
+  std::vector<float> uv;
+  if (f.Read("uvRect", uv) && uv.size() == 4) uvRect = {uv[0], uv[1], uv[2], uv[3]};
+}
+
+void RawImage::Draw(Renderer& r) {
+  Rect dst = transform().WorldRect();
+  if (color.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
+  if (!texture) {
+    r.DrawTexture(*WhiteTexture(), {0, 0, 4, 4}, dst, color);
+    return;
+  }
+  // Texture coordinates wrap, so a scrolled rectangle may draw as up to four pieces.
+  const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+  float u0 = uvRect.x - std::floor(uvRect.x), v0 = uvRect.y - std::floor(uvRect.y);
+  float uw = std::min(std::fabs(uvRect.w), 1.f), vh = std::min(std::fabs(uvRect.h), 1.f);
+  if (uw <= 0 || vh <= 0) return;
+  float splitU = std::min(uw, 1 - u0), splitV = std::min(vh, 1 - v0);
+  float pu[2][2] = {{u0, splitU}, {0, uw - splitU}};
+  float pv[2][2] = {{v0, splitV}, {0, vh - splitV}};
+  float dx = 0;
+  for (auto& [us, ul] : pu) {
+    if (ul <= 1e-6f) continue;
+    float dy = 0;
+    for (auto& [vs, vl] : pv) {
+      if (vl <= 1e-6f) continue;
+      Rect src{us * tw, vs * th, ul * tw, vl * th};
+      Rect d{dst.x + dst.w * dx / uw, dst.y + dst.h * dy / vh, dst.w * ul / uw, dst.h * vl / vh};
+      r.DrawTexture(*texture, src, d, color);
+      dy += vl;
+    }
+    dx += ul;
+  }
+}
+
+void Canvas::Deserialize(const TemplateFields& f) {
+  f.Read("overrideSorting", overrideSorting);
+  f.Read("sortingOrder", sortingOrder);
+}
+
+// ---------------------------------------------------------------- Renderer
+
+SDL_Texture* Renderer::Gpu(Texture& tex) {
+  if (!tex.surface_) return nullptr;
+  if (tex.gpu_ && tex.gpuOwner_ == sdl_ && !tex.dirty_) return tex.gpu_;
+  if (tex.gpu_ && tex.gpuOwner_ == sdl_ && tex.dirty_) {
+    SDL_UpdateTexture(tex.gpu_, nullptr, tex.surface_->pixels, tex.surface_->pitch);
+    tex.dirty_ = false;
+    return tex.gpu_;
+  }
+  if (tex.gpu_) SDL_DestroyTexture(tex.gpu_);
+  tex.gpu_ = SDL_CreateTextureFromSurface(sdl_, tex.surface_);
+  tex.gpuOwner_ = sdl_;
+  tex.dirty_ = false;
+  if (tex.gpu_) SDL_SetTextureBlendMode(tex.gpu_, SDL_BLENDMODE_BLEND);
+  return tex.gpu_;
+}
+
+void Renderer::Clear(Color c) {
+  SDL_SetRenderDrawColor(sdl_, c.R8(), c.G8(), c.B8(), c.A8());
+  SDL_RenderClear(sdl_);
+}
+
+void Renderer::FillRect(const Rect& r, Color c) { DrawTexture(*WhiteTexture(), {0, 0, 4, 4}, r, c); }
+
+void Renderer::DrawTexture(Texture& tex, const Rect& src, const Rect& dst, Color tint, float angle) {
+  SDL_Texture* t = Gpu(tex);
+  if (!t || tint.a <= 0) return;
+  SDL_SetTextureColorMod(t, tint.R8(), tint.G8(), tint.B8());
+  SDL_SetTextureAlphaMod(t, tint.A8());
+  SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+             std::max(1, static_cast<int>(std::lround(src.w))), std::max(1, static_cast<int>(std::lround(src.h)))};
+  SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+  if (angle == 0) SDL_RenderCopyF(sdl_, t, &s, &d);
+  else SDL_RenderCopyExF(sdl_, t, &s, &d, angle, nullptr, SDL_FLIP_NONE);
+}
+
+void Renderer::DrawSliced(const Sprite& sp, const Rect& dst, Color tint, float borderScale) {
+  if (!sp.texture) return;
+  const Rect& s = sp.rect;
+  float l = sp.border[0], t = sp.border[1], r = sp.border[2], b = sp.border[3];
+  float dl = l * borderScale, dt = t * borderScale, dr = r * borderScale, db = b * borderScale;
+  // Shrink the corners evenly when the target is smaller than the two borders.
+  float fx = (dl + dr) > dst.w && dl + dr > 0 ? dst.w / (dl + dr) : 1.f;
+  float fy = (dt + db) > dst.h && dt + db > 0 ? dst.h / (dt + db) : 1.f;
+  dl *= fx; dr *= fx; dt *= fy; db *= fy;
+  float sx[4] = {s.x, s.x + l, s.x + s.w - r, s.x + s.w};
+  float sy[4] = {s.y, s.y + t, s.y + s.h - b, s.y + s.h};
+  float dx[4] = {dst.x, dst.x + dl, dst.x + dst.w - dr, dst.x + dst.w};
+  float dy[4] = {dst.y, dst.y + dt, dst.y + dst.h - db, dst.y + dst.h};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+      Rect d{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+      if (src.w <= 0 || src.h <= 0 || d.w <= 0 || d.h <= 0) continue;
+      DrawTexture(*sp.texture, src, d, tint);
+    }
+}
+
+void Renderer::PushClip(const Rect& r) {
+  Rect c = clips_.empty() ? r : clips_.back().Intersect(r);
+  clips_.push_back(c);
+  SDL_Rect sr{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
+  SDL_RenderSetClipRect(sdl_, &sr);
+}
+
+void Renderer::PopClip() {
+  if (!clips_.empty()) clips_.pop_back();
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(sdl_, nullptr);
+  } else {
+    const Rect& c = clips_.back();
+    SDL_Rect sr{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
+    SDL_RenderSetClipRect(sdl_, &sr);
+  }
+}
+
+namespace {
+struct DrawItem {
+  Graphic* graphic;
+  bool clipped;
+  Rect clip;
+};
+struct Layer {
+  int order;
+  size_t seq;
+  std::vector<DrawItem> items;
+};
+
+void Collect(GameObject* o, std::vector<Layer>& layers, size_t layer, bool clipped, Rect clip) {
+  if (o->IsDestroyed() || !o->activeSelf()) return;
+  if (auto* canvas = o->GetComponent<Canvas>(); canvas && canvas->enabled() && canvas->overrideSorting) {
+    layers.push_back({canvas->sortingOrder, layers.size(), {}});
+    layer = layers.size() - 1;
+  }
+  for (auto& c : o->components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !g->IsDestroyed() && g->enabled())
+      layers[layer].items.push_back({g, clipped, clip});
+  if (auto* mask = o->GetComponent<RectMask>(); mask && mask->enabled()) {
+    Rect r = o->transform().WorldRect();
+    clip = clipped ? clip.Intersect(r) : r;
+    clipped = true;
+  }
+  for (size_t i = 0; i < o->ChildCount(); ++i) Collect(o->Child(i), layers, layer, clipped, clip);
+}
+}  // namespace
+
+void Renderer::DrawWorld() {
+  std::vector<Layer> layers{{0, 0, {}}};
+  for (auto& root : World::Get().roots()) Collect(root.get(), layers, 0, false, {});
+  std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.order < b.order; });
+  for (auto& layer : layers)
+    for (auto& item : layer.items) {
+      if (item.clipped) PushClip(item.clip);
+      item.graphic->Draw(*this);
+      if (item.clipped) PopClip();
+    }
+}
+
+void RegisterRenderTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  Resources::RegisterFileLoader(".png", [](const std::string& file, const std::string&) -> std::shared_ptr<Asset> {
+    SDL_Surface* s = IMG_Load(file.c_str());
+    if (!s) {
+      LogWarning("texture ", file, ": ", IMG_GetError());
+      return nullptr;
+    }
+    return std::make_shared<Texture>(s);
+  });
+  Resources::RegisterJsonType("SpriteAtlas", [](nlohmann::json j, const std::string& path) -> std::shared_ptr<Asset> {
+    return SpriteAtlas::FromJson(j, path);
+  });
+  ComponentRegistry::Register<Image>();
+  ComponentRegistry::Register<RawImage>();
+  ComponentRegistry::Register<Canvas>();
+  ComponentRegistry::Register<RectMask>();
+}
+
+void Texture::ReleaseAllGpu() {
+  for (Texture* t : LiveTextures()) {
+    if (t->gpu_) SDL_DestroyTexture(t->gpu_);
+    t->gpu_ = nullptr;
+    t->gpuOwner_ = nullptr;
+    t->dirty_ = true;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,179 @@
+// Drawing: textures, sprites and atlases, materials, and the graphic components
+// (Image, RawImage) with the Canvas that orders them.
+//
+// [Order] Objects draw in hierarchy order (parents before children, siblings in
+// order). An object with a Canvas whose overrideSorting is set starts a layer of
+// its own; layers draw by ascending sortingOrder, equal orders in hierarchy order.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/resources.h"
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Renderer;
+
+// A picture in CPU memory (RGBA) with its GPU copy made on first draw.
+class Texture : public Asset {
+ public:
+  explicit Texture(SDL_Surface* surface);  // takes ownership
+  ~Texture() override;
+  std::string_view Kind() const override { return "Texture"; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  SDL_Surface* surface() const { return surface_; }
+  // Straight-alpha RGBA pixel at (x, y); transparent outside.
+  Color PixelAt(int x, int y) const;
+  // Creates an RGBA texture of the given size filled with `fill`.
+  static std::shared_ptr<Texture> Create(int width, int height, Color fill = Color::Clear());
+  // Call after changing surface pixels so the GPU copy is remade.
+  void MarkDirty() { dirty_ = true; }
+  // Drops every GPU copy (before the renderer goes away).
+  static void ReleaseAllGpu();
+
+ private:
+  friend class Renderer;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Texture* gpu_ = nullptr;
+  SDL_Renderer* gpuOwner_ = nullptr;
+  int width_ = 0, height_ = 0;
+  bool dirty_ = true;
+};
+
+struct Sprite {
+  std::string name;
+  std::shared_ptr<Texture> texture;
+  Rect rect;                            // pixels in the texture
+  std::array<float, 4> border{0, 0, 0, 0};  // nine-slice insets: left, top, right, bottom
+  bool HasBorder() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
+};
+
+class SpriteAtlas : public Asset {
+ public:
+  std::string_view Kind() const override { return "SpriteAtlas"; }
+  std::shared_ptr<Sprite> GetSprite(const std::string& name) const;
+  const std::vector<std::shared_ptr<Sprite>>& sprites() const { return sprites_; }
+  size_t spriteCount() const { return sprites_.size(); }
+  const std::shared_ptr<Texture>& texture() const { return texture_; }
+  static std::shared_ptr<SpriteAtlas> FromJson(const nlohmann::json& j, const std::string& path);
+
+ private:
+  std::shared_ptr<Texture> texture_;
+  std::vector<std::shared_ptr<Sprite>> sprites_;
+  std::unordered_map<std::string, size_t> byName_;
+};
+
+// Resolves "Atlas/Path:spriteName" or a texture path to a sprite (whole texture).
+std::shared_ptr<Sprite> LoadSprite(const std::string& reference);
+
+// Shader parameters of a graphic. The "Dissolve" shader hides each pixel whose
+// noise value is below the float "_Threshold" (0 shows everything, 1 nothing).
+class Material {
+ public:
+  std::string shader;
+  void SetFloat(const std::string& name, float v) { floats_[name] = v; }
+  float GetFloat(const std::string& name, float fallback = 0) const {
+    auto it = floats_.find(name);
+    return it == floats_.end() ? fallback : it->second;
+  }
+  bool HasFloat(const std::string& name) const { return floats_.count(name) > 0; }
+
+ private:
+  std::unordered_map<std::string, float> floats_;
+};
+
+class Graphic : public Component {
+ public:
+  Color color = Color::White();
+  bool raycastTarget = true;
+  std::shared_ptr<Material> material;  // per graphic; null draws plainly
+
+  virtual void Draw(Renderer& renderer) = 0;
+  void Deserialize(const TemplateFields& f) override;
+  bool SetAnimatedFloat(std::string_view property, float value) override;
+};
+
+class Image : public Graphic {
+  ENGINE_COMPONENT(Image)
+ public:
+  enum class Type { Simple, Sliced, Filled };
+  enum class FillMethod { Horizontal, Vertical };
+  std::shared_ptr<Sprite> sprite;  // none: a solid rectangle of `color`
+  Type type = Type::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  int fillOrigin = 0;       // 0: left/top, 1: right/bottom
+  float fillAmount = 1.f;
+  bool preserveAspect = false;
+
+  void Draw(Renderer& renderer) override;
+  void Deserialize(const TemplateFields& f) override;
+  bool SetAnimatedFloat(std::string_view property, float value) override;
+
+ private:
+  std::shared_ptr<Texture> dissolveMask_;
+  float maskThreshold_ = -1;
+  Color maskColor_;
+};
+
+class RawImage : public Graphic {
+  ENGINE_COMPONENT(RawImage)
+ public:
+  std::shared_ptr<Texture> texture;
+  Rect uvRect{0, 0, 1, 1};  // normalised; values outside 0..1 wrap (scrolling textures)
+
+  void Draw(Renderer& renderer) override;
+  void Deserialize(const TemplateFields& f) override;
+};
+
+class Canvas : public Component {
+  ENGINE_COMPONENT(Canvas)
+ public:
+  bool overrideSorting = true;
+  int sortingOrder = 0;
+  void Deserialize(const TemplateFields& f) override;
+};
+
+// Keeps children from drawing outside this object's rectangle (scroll views).
+class RectMask : public Component {
+  ENGINE_COMPONENT(RectMask)
+};
+
+// The draw target: the 1080 x 1920 design canvas.
+class Renderer {
+ public:
+  explicit Renderer(SDL_Renderer* sdl) : sdl_(sdl) {}
+  SDL_Renderer* sdl() const { return sdl_; }
+
+  void Clear(Color c);
+  void FillRect(const Rect& r, Color c);
+  // Draws `src` (texture pixels) of the texture into `dst`, tinted by `tint`, rotated about dst's centre.
+  void DrawTexture(Texture& tex, const Rect& src, const Rect& dst, Color tint, float angle = 0);
+  // Nine-slice: corners keep their size, edges and centre stretch.
+  void DrawSliced(const Sprite& sprite, const Rect& dst, Color tint, float borderScale = 1);
+  void PushClip(const Rect& r);
+  void PopClip();
+
+  // Draws every active graphic of the world in canvas order.
+  void DrawWorld();
+
+ private:
+  SDL_Texture* Gpu(Texture& tex);
+  SDL_Renderer* sdl_;
+  std::vector<Rect> clips_;
+};
+
+// Registers the engine's drawing components and asset kinds (textures, atlases).
+void RegisterRenderTypes();
+
+}  // namespace engine

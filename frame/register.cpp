@@ -1,0 +1,25 @@
+#include "frame/register.h"
+
+#include "engine/template.h"
+#include "frame/framework_scenes.h"
+#include "frame/scene_change_effect.h"
+#include "frame/scene_transition_manager.h"
+#include "frame/screen_effect.h"
+#include "frame/shared_object.h"
+
+namespace Zenfold {
+
+void RegisterFrameComponents() {
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<SceneTransitionManager>();
+  ComponentRegistry::Register<SceneChangeEffect>();
+  ComponentRegistry::Register<DissolvePropertyChanger>();
+  ComponentRegistry::Register<IgnitionScene>();
+  ComponentRegistry::Register<GameScene>();
+  ComponentRegistry::Register<EmptyScene>();
+  ComponentRegistry::Register<FadeScreenEffect>();
+  ComponentRegistry::Register<TransitionManager>();
+  ComponentRegistry::Register<Molvex::SharedObject>();
+}
+
+}  // namespace Zenfold

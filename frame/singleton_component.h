@@ -1,0 +1,39 @@
+// Base of every component that exists once. The first instance survives engine
+// scene loads; a second copy destroys its own object when it wakes up.
+#pragma once
+
+#include "engine/object.h"
+#include "engine/world.h"
+
+namespace Zenfold {
+
+template <class T>
+class SingletonComponent : public engine::Component {
+ public:
+  // The instance, found among the loaded objects on first use; null when none lives.
+  static T* Instance() {
+    if (!instance) instance = engine::World::Get().FindObjectOfType<T>();
+    return instance.get();
+  }
+  static inline bool isOnceDestroy = false;  // kept for inspection; nothing reads it
+
+ protected:
+  // Derived classes that override Awake call this first and stop if IsDestroyed().
+  void Awake() override {
+    if (Instance() != static_cast<T*>(this)) {
+      engine::GameObject::Destroy(gameObject());
+      return;
+    }
+    gameObject()->DontDestroyOnLoad();
+  }
+  void OnDestroy() override {
+    // Only the live instance forgets itself; a removed duplicate leaves it alone.
+    if (instance.get() == static_cast<T*>(this) || !instance) instance.reset();
+    isOnceDestroy = true;
+  }
+
+ private:
+  static inline engine::Ref<T> instance;
+};
+
+}  // namespace Zenfold
