@@ -58,6 +58,17 @@ class Ref {
 // point inside the parent rectangle, size is added to the anchors' span.
 class Transform {
  public:
+  Transform() = default;
+  Transform(const Transform&) = default;
+  // Copies the layout only; a transform always stays with its own object.
+  Transform& operator=(const Transform& o) {
+    GameObject* keep = owner_;
+    anchorMin = o.anchorMin; anchorMax = o.anchorMax; pivot = o.pivot; anchoredPosition = o.anchoredPosition;
+    sizeDelta = o.sizeDelta; localScale = o.localScale; localRotation = o.localRotation;
+    owner_ = keep;
+    return *this;
+  }
+
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};
   Vector2 pivot{0.5f, 0.5f};

@@ -55,6 +55,15 @@ Color Texture::PixelAt(int x, int y) const {
   return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }
 
+std::shared_ptr<Texture> Texture::LoadFile(const std::string& file) {
+  SDL_Surface* s = IMG_Load(file.c_str());
+  if (!s) {
+    LogWarning("texture ", file, ": ", IMG_GetError());
+    return nullptr;
+  }
+  return std::make_shared<Texture>(s);
+}
+
 std::shared_ptr<Texture> Texture::Create(int width, int height, Color fill) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) return nullptr;
@@ -428,12 +437,7 @@ void RegisterRenderTypes() {
   if (done) return;
   done = true;
   Resources::RegisterFileLoader(".png", [](const std::string& file, const std::string&) -> std::shared_ptr<Asset> {
-    SDL_Surface* s = IMG_Load(file.c_str());
-    if (!s) {
-      LogWarning("texture ", file, ": ", IMG_GetError());
-      return nullptr;
-    }
-    return std::make_shared<Texture>(s);
+    return Texture::LoadFile(file);
   });
   Resources::RegisterJsonType("SpriteAtlas", [](nlohmann::json j, const std::string& path) -> std::shared_ptr<Asset> {
     return SpriteAtlas::FromJson(j, path);

@@ -35,6 +35,8 @@ class Texture : public Asset {
   SDL_Surface* surface() const { return surface_; }
   // Straight-alpha RGBA pixel at (x, y); transparent outside.
   Color PixelAt(int x, int y) const;
+  // Reads a PNG file; null (and a warning) when it cannot.
+  static std::shared_ptr<Texture> LoadFile(const std::string& file);
   // Creates an RGBA texture of the given size filled with `fill`.
   static std::shared_ptr<Texture> Create(int width, int height, Color fill = Color::Clear());
   // Call after changing surface pixels so the GPU copy is remade.
