@@ -64,7 +64,7 @@ GameObject* BuildInclude(const std::string& path, GameObject* parent, int depth,
   std::vector<PendingFields> pending;
   GameObject* root = Build(*it, parent, path, pending, true, active, depth + 1);
   if (!root) return nullptr;
-  for (auto& p : pending) p.component->Deserialize(TemplateFields(*p.fields, root, path));
+  for (auto& p : pending) p.component->Deserialize(TemplateFields(*p.fields, root, path, p.component->gameObject()));
   return root;
 }
 
@@ -221,7 +221,9 @@ bool TemplateFields::Read(const char* key, std::vector<float>& out) const {
 
 GameObject* TemplateFields::ResolvePath(const std::string& path) const {
   if (!root_) return nullptr;
-  if (path.empty() || path == ".") return root_;
+  if (path.empty()) return root_;
+  if (path == ".") return self_;
+  if (path.rfind("./", 0) == 0) return self_->Find(path.substr(2));
   if (path[0] == '#') return root_->FindDeep(path.substr(1));
   return root_->Find(path);
 }
@@ -255,7 +257,7 @@ GameObject* ObjectTemplate::InstantiateDefinition(const nlohmann::json& def, Gam
   bool active = true;
   GameObject* root = Build(def, parent, source, pending, true, &active, 0);
   if (!root) return nullptr;
-  for (auto& p : pending) p.component->Deserialize(TemplateFields(*p.fields, root, source));
+  for (auto& p : pending) p.component->Deserialize(TemplateFields(*p.fields, root, source, p.component->gameObject()));
   root->SetActive(active);
   return root;
 }

@@ -8,8 +8,9 @@
 //    "template": "UI/Parts/Button"}   // optional: build this object from another template
 // A template file is {"type": "Template", "root": <definition>}.
 // Components read their fields in Deserialize; a field naming another object
-// holds a path from the template root ("Panel/okButton", "" for the root, or
-// "#name" for the first descendant with that name).
+// holds a path from the template root ("Panel/okButton", "" for the root),
+// "." for the object holding the component ("./Label" below it), or "#name"
+// for the first descendant of the root with that name.
 #pragma once
 
 #include <functional>
@@ -39,8 +40,8 @@ class ComponentRegistry {
 // The authored fields of one component, with lookups of objects of the same template.
 class TemplateFields {
  public:
-  TemplateFields(const nlohmann::json& fields, GameObject* templateRoot, std::string source)
-      : fields_(fields), root_(templateRoot), source_(std::move(source)) {}
+  TemplateFields(const nlohmann::json& fields, GameObject* templateRoot, std::string source, GameObject* self = nullptr)
+      : fields_(fields), root_(templateRoot), self_(self ? self : templateRoot), source_(std::move(source)) {}
 
   bool Has(const char* key) const { return fields_.is_object() && fields_.contains(key); }
   const nlohmann::json* Raw(const char* key) const;
@@ -79,6 +80,7 @@ class TemplateFields {
  private:
   const nlohmann::json& fields_;
   GameObject* root_;
+  GameObject* self_;
   std::string source_;
 };
 
