@@ -6,6 +6,7 @@
 #include "client/options.h"
 #include "engine/app.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "frame/register.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (!opt.dataDir.empty()) engine::SetPersistentDataPath(opt.dataDir);
   engine::Resources::SetRoot(opt.assetsDir.empty() ? RAID_DEFAULT_ASSETS : opt.assetsDir);
   Zenfold::RegisterFrameComponents();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "engine/main_thread.h"
 #include "engine/resources.h"
 #include "engine/template.h"
 #include "engine/time.h"
@@ -89,6 +90,7 @@ void World::Step(float delta, const std::function<void()>& render) {
       if (s.phase == phase) fns.push_back(s.fn);
     for (auto& fn : fns) fn();
   };
+  MainThreadQueue::Pump();
   runSystems(kBeforeUpdate);
   ForEachActiveComponent([](Component* c) {
     if (!c->started_) { c->started_ = true; c->Start(); }

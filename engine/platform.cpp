@@ -1,0 +1,315 @@
+#include "engine/platform.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/crypto.h"
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kAppFolder = "raid_client";
+constexpr const char* kPrefsFile = "prefs.json";
+constexpr const char* kDeviceIdFile = "device_id";
+constexpr std::size_t kDeviceIdBytes = 16;
+
+struct State {
+  std::mutex mutex;
+  std::string overridePath;
+  bool prefsLoaded = false;
+  nlohmann::json prefs = nlohmann::json::object();
+  std::string deviceId;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+std::string DefaultDataPath() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // Relative XDG paths are invalid by the base-directory rules and are ignored.
+  if (xdg && xdg[0] == '/') return (fs::path(xdg) / kAppFolder).string();
+  const char* home = std::getenv("HOME");
+  if (home && home[0] != '\0') return (fs::path(home) / ".local" / "share" / kAppFolder).string();
+  return (fs::current_path() / kAppFolder).string();
+}
+
+// Caller holds the state lock.
+std::string DataPathLocked(State& s) {
+  std::string path = s.overridePath.empty() ? DefaultDataPath() : s.overridePath;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  if (ec) LogWarning("data folder ", path, ": ", ec.message());
+  return path;
+}
+
+std::string PrefsPathLocked(State& s) { return DataPathLocked(s) + "/" + kPrefsFile; }
+
+void SetAside(const std::string& path, const std::string& why) {
+  auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::system_clock::now().time_since_epoch()).count();
+  std::string aside = path + ".corrupt-" + std::to_string(stamp);
+  std::error_code ec;
+  for (int n = 1; fs::exists(aside, ec) && n < 100; ++n)
+    aside = path + ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
+  fs::rename(path, aside, ec);
+  if (ec)
+    LogWarning("preference store ", path, ": ", why, "; could not be set aside (", ec.message(),
+               "), starting empty");
+  else
+    LogWarning("preference store ", path, ": ", why, "; set aside as ", aside, ", starting empty");
+}
+
+void EnsurePrefsLoaded(State& s) {
+  if (s.prefsLoaded) return;
+  s.prefsLoaded = true;
+  s.prefs = nlohmann::json::object();
+  const std::string path = PrefsPathLocked(s);
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return;
+  std::optional<std::string> text = ReadTextFile(path);
+  if (!text) {
+    SetAside(path, "unreadable");
+    return;
+  }
+  nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded() || !parsed.is_object()) {
+    SetAside(path, "not a JSON object");
+    return;
+  }
+  s.prefs = std::move(parsed);
+}
+
+const nlohmann::json* Find(State& s, std::string_view key) {
+  EnsurePrefsLoaded(s);
+  auto it = s.prefs.find(std::string(key));
+  return it == s.prefs.end() ? nullptr : &*it;
+}
+
+bool IsDeviceId(const std::string& text) {
+  if (text.size() != kDeviceIdBytes * 2) return false;
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+std::string NewDeviceId() {
+  if (auto bytes = crypto::RandomBytes(kDeviceIdBytes)) return crypto::ToHex(*bytes);
+  // The system generator is unavailable only in broken environments; stay usable.
+  std::random_device rd;
+  crypto::Bytes bytes(kDeviceIdBytes);
+  for (auto& b : bytes) b = static_cast<std::uint8_t>(rd());
+  return crypto::ToHex(bytes);
+}
+
+std::atomic<unsigned> g_tempCounter{0};
+
+}  // namespace
+
+std::string PersistentDataPath() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  return DataPathLocked(s);
+}
+
+void SetPersistentDataPath(std::string path) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.overridePath = std::move(path);
+  s.prefsLoaded = false;
+  s.prefs = nlohmann::json::object();
+  s.deviceId.clear();
+}
+
+std::string DeviceUniqueIdentifier() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  if (!s.deviceId.empty()) return s.deviceId;
+  const std::string path = DataPathLocked(s) + "/" + kDeviceIdFile;
+  if (auto text = ReadTextFile(path)) {
+    std::string id = *text;
+    while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' ')) id.pop_back();
+    if (IsDeviceId(id)) {
+      s.deviceId = id;
+      return s.deviceId;
+    }
+    LogWarning("device id file ", path, " is malformed; making a new one");
+  }
+  s.deviceId = NewDeviceId();
+  if (!WriteFileAtomic(path, s.deviceId + "\n"))
+    LogWarning("device id file ", path, " could not be written; the id lasts for this run only");
+  return s.deviceId;
+}
+
+// ---------------------------------------------------------------- PlayerPrefs
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  EnsurePrefsLoaded(s);
+  s.prefs[std::string(key)] = std::string(value);
+}
+
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  EnsurePrefsLoaded(s);
+  s.prefs[std::string(key)] = value;
+}
+
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  EnsurePrefsLoaded(s);
+  // Stored as a JSON number with a fraction so that it reads back as a float
+  // even when the value is whole (nlohmann writes 1.0 as "1.0").
+  s.prefs[std::string(key)] = static_cast<double>(value);
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  const nlohmann::json* v = Find(s, key);
+  if (v && v->is_string()) return v->get<std::string>();
+  return std::string(defaultValue);
+}
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  const nlohmann::json* v = Find(s, key);
+  if (!v) return defaultValue;
+  if (v->is_number_unsigned()) {
+    auto u = v->get<std::uint64_t>();
+    return u <= static_cast<std::uint64_t>(INT_MAX) ? static_cast<int>(u) : defaultValue;
+  }
+  if (v->is_number_integer()) {
+    auto i = v->get<std::int64_t>();
+    return i >= INT_MIN && i <= INT_MAX ? static_cast<int>(i) : defaultValue;
+  }
+  return defaultValue;
+}
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  const nlohmann::json* v = Find(s, key);
+  if (v && v->is_number_float()) return static_cast<float>(v->get<double>());
+  return defaultValue;
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  return Find(s, key) != nullptr;
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  EnsurePrefsLoaded(s);
+  s.prefs.erase(std::string(key));
+}
+
+void PlayerPrefs::DeleteAll() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  EnsurePrefsLoaded(s);
+  s.prefs = nlohmann::json::object();
+}
+
+bool PlayerPrefs::Save() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  EnsurePrefsLoaded(s);
+  const std::string path = PrefsPathLocked(s);
+  // Invalid UTF-8 in a stored text is replaced rather than thrown here.
+  std::string text = s.prefs.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  if (!WriteFileAtomic(path, text)) {
+    LogWarning("preference store ", path, ": could not be saved");
+    return false;
+  }
+  return true;
+}
+
+std::string PlayerPrefs::FilePath() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  return PrefsPathLocked(s);
+}
+
+void PlayerPrefs::Reload() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.prefsLoaded = false;
+  s.prefs = nlohmann::json::object();
+}
+
+// ---------------------------------------------------------------- files
+
+std::optional<std::string> ReadTextFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return text.str();
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view text) {
+  const std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++g_tempCounter);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = true;
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (ok && left > 0) {
+    ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+    } else {
+      data += n;
+      left -= static_cast<std::size_t>(n);
+    }
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // Make the rename itself durable; a failure here leaves a complete file either way.
+  std::string dir = fs::path(path).parent_path().string();
+  if (dir.empty()) dir = ".";
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+}  // namespace engine
