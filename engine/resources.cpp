@@ -1,9 +1,8 @@
 #include "engine/resources.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/platform.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -32,9 +31,12 @@ bool SafePath(const std::string& path) {
 }
 
 std::shared_ptr<Asset> LoadJsonFile(const std::string& file, const std::string& path) {
-  std::string text;
-  if (!ReadTextFile(file, text)) return nullptr;
-  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  std::optional<std::string> text = ReadTextFile(file);
+  if (!text) {
+    LogWarning("resource ", file, ": cannot be read");
+    return nullptr;
+  }
+  nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
   if (json.is_discarded()) {
     LogWarning("resource ", file, ": malformed JSON");
     return nullptr;
@@ -51,18 +53,6 @@ std::shared_ptr<Asset> LoadJsonFile(const std::string& file, const std::string& 
   return std::make_shared<JsonAsset>(std::move(json));
 }
 }  // namespace
-
-bool ReadTextFile(const std::string& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    LogWarning("file ", file, ": cannot be opened");
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
 
 std::string JsonAsset::type() const {
   if (!json_.is_object()) return {};

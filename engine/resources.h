@@ -101,7 +101,4 @@ class Resources {
   static std::shared_ptr<Asset> LoadUncached(const std::string& path);
 };
 
-// Reads a whole file; false (and a warning) when it cannot be read.
-bool ReadTextFile(const std::string& file, std::string& out);
-
 }  // namespace engine
