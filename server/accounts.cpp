@@ -1,0 +1,183 @@
+// Registration, login, sessions and the notice.
+#include <string_view>
+
+#include "net/records/request_records.h"
+#include "net/records/response_records.h"
+#include "server/api_call.h"
+#include "server/crypto.h"
+#include "server/inventory.h"
+#include "server/name_rules.h"
+
+namespace raid_server {
+
+using namespace Zenfold;
+
+namespace {
+
+constexpr std::int64_t kSessionLifetime = 7 * 24 * 3600;  // idle time after which a session ends
+constexpr std::int64_t kLastSeenResolution = 60;          // touch a session at most once a minute
+constexpr std::size_t kMaxIdLength = 256;
+
+// Value of the JSESSIONID pair in a Cookie header ("a=1; JSESSIONID=xyz").
+std::string SessionToken(std::string_view cookie) {
+  std::string_view rest = cookie;
+  while (!rest.empty()) {
+    std::size_t end = rest.find(';');
+    std::string_view pair = rest.substr(0, end);
+    while (!pair.empty() && pair.front() == ' ') pair.remove_prefix(1);
+    constexpr std::string_view kName = "JSESSIONID=";
+    if (pair.substr(0, kName.size()) == kName) return std::string(pair.substr(kName.size()));
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  return {};
+}
+
+// Decodes one application/x-www-form-urlencoded value.
+std::string FormDecode(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '+') {
+      out.push_back(' ');
+    } else if (c == '%' && i + 2 < text.size()) {
+      auto hex = [](char h) -> int {
+        if (h >= '0' && h <= '9') return h - '0';
+        if (h >= 'a' && h <= 'f') return h - 'a' + 10;
+        if (h >= 'A' && h <= 'F') return h - 'A' + 10;
+        return -1;
+      };
+      int hi = hex(text[i + 1]), lo = hex(text[i + 2]);
+      if (hi < 0 || lo < 0) throw errors::Invalid();
+      out.push_back(static_cast<char>(hi * 16 + lo));
+      i += 2;
+    } else if (c == '%') {
+      throw errors::Invalid();
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// The login identity from a JSON body or, for form posts, from the form fields.
+LoginApiRequest LoginIdentity(const ApiCall& call) {
+  if (call.request.contentType.find("application/x-www-form-urlencoded") != std::string::npos) {
+    LoginApiRequest login;
+    std::string_view rest = call.request.body;
+    while (!rest.empty()) {
+      std::size_t end = rest.find('&');
+      std::string_view pair = rest.substr(0, end);
+      std::size_t eq = pair.find('=');
+      std::string key = FormDecode(pair.substr(0, eq));
+      std::string value = eq == std::string_view::npos ? std::string() : FormDecode(pair.substr(eq + 1));
+      if (key == "uniqueId") login.uniqueId = value;
+      if (key == "userId") login.userId = value;
+      if (end == std::string_view::npos) break;
+      rest.remove_prefix(end + 1);
+    }
+    return login;
+  }
+  return call.Body<LoginApiRequest>();
+}
+
+}  // namespace
+
+std::string RegisterUser(ApiCall& call) {
+  auto request = call.Body<RegisterUserApiRequest>();
+  if (request.uniqueId.empty() || request.uniqueId.size() > kMaxIdLength) {
+    throw errors::Invalid("端末の識別子が正しくありません。");
+  }
+  if (!IsValidUserName(request.userName)) {
+    throw errors::Invalid("名前は1文字以上6文字以内で入力してください。");
+  }
+  const GameData& data = call.data();
+  std::string userId = RandomHex(16);  // 128 bits; the player's secret together with the device id
+
+  WriteTransaction tx(call.db);
+  Statement& taken = call.db.Prepare("SELECT 1 FROM players WHERE name = ?");
+  taken.Bind(1, request.userName);
+  if (taken.Step()) throw errors::NameTaken();
+  call.db.Prepare("INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES (?, ?, ?, ?)")
+      .Bind(1, Sha256Hex(userId))
+      .Bind(2, request.uniqueId)
+      .Bind(3, request.userName)
+      .Bind(4, call.now)
+      .Run();
+  std::int64_t playerId = call.db.LastInsertId();
+  const StarterKit& kit = data.Starter();
+  for (const StarterItem& w : kit.weapons) GrantWeapon(call.db, playerId, w.itemId, w.equipped);
+  for (const StarterItem& a : kit.armors) GrantArmor(call.db, playerId, *data.Armor(a.itemId), a.equipped);
+  for (const StarterItem& m : kit.materials) AddMaterial(call.db, playerId, m.itemId, m.num);
+  tx.Commit();
+
+  RegisterUserApiResponse response;
+  response.userId = userId;
+  return ToJsonText(response);
+}
+
+std::string Login(ApiCall& call) {
+  LoginApiRequest request = LoginIdentity(call);
+  if (request.userId.empty() || request.userId.size() > kMaxIdLength || request.uniqueId.size() > kMaxIdLength) {
+    throw errors::Session();
+  }
+  WriteTransaction tx(call.db);
+  Statement& q = call.db.Prepare("SELECT id, unique_id, name FROM players WHERE user_key_hash = ?");
+  q.Bind(1, Sha256Hex(request.userId));
+  // The same answer for an unknown user and a wrong device: nothing to probe.
+  if (!q.Step() || q.Text(1) != request.uniqueId) throw errors::Session();
+  std::int64_t playerId = q.Int(0);
+  LoginApiResponse response;
+  response.userName = q.Text(2);
+  q.Reset();
+
+  std::string token = RandomHex(32);
+  call.db.Prepare("DELETE FROM sessions WHERE player_id = ? AND last_seen < ?")
+      .Bind(1, playerId)
+      .Bind(2, call.now - kSessionLifetime)
+      .Run();
+  call.db.Prepare("INSERT INTO sessions (token_hash, player_id, created_at, last_seen) VALUES (?, ?, ?, ?)")
+      .Bind(1, Sha256Hex(token))
+      .Bind(2, playerId)
+      .Bind(3, call.now)
+      .Bind(4, call.now)
+      .Run();
+  tx.Commit();
+  call.setCookie = "JSESSIONID=" + token + "; Path=/; HttpOnly";
+  return ToJsonText(response);
+}
+
+void Authenticate(ApiCall& call) {
+  std::string token = SessionToken(call.request.cookie);
+  if (token.empty() || token.size() > kMaxIdLength) throw errors::Session();
+  std::string hash = Sha256Hex(token);
+  Statement& q = call.db.Prepare("SELECT player_id, last_seen FROM sessions WHERE token_hash = ?");
+  q.Bind(1, hash);
+  if (!q.Step()) throw errors::Session();
+  std::int64_t playerId = q.Int(0);
+  std::int64_t lastSeen = q.Int(1);
+  q.Reset();
+  if (call.now - lastSeen > kSessionLifetime) throw errors::Session();
+  if (call.now - lastSeen >= kLastSeenResolution) {
+    WriteTransaction tx(call.db);  // queue with the other writers rather than on SQLite's busy sleeps
+    call.db.Prepare("UPDATE sessions SET last_seen = ? WHERE token_hash = ?").Bind(1, call.now).Bind(2, hash).Run();
+    tx.Commit();
+  }
+  call.playerId = playerId;
+}
+
+int ExpireSessions(Connection& db, std::int64_t now) {
+  WriteTransaction tx(db);
+  db.Prepare("DELETE FROM sessions WHERE last_seen < ?").Bind(1, now - kSessionLifetime).Run();
+  int removed = db.Changes();
+  tx.Commit();
+  return removed;
+}
+
+std::string GetNotificationText(ApiCall& call) {
+  GetNotificaionTextResponse response;
+  response.notificationText = call.server.notice;
+  return ToJsonText(response);
+}
+
+}  // namespace raid_server

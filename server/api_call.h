@@ -1,0 +1,83 @@
+// What a handler gets for one API call, and the handler table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "net/records/json_fields.h"
+#include "server/api_error.h"
+#include "server/config.h"
+#include "server/game_data.h"
+#include "server/storage.h"
+
+namespace raid_server {
+
+// Shared by every call; immutable after start-up except the database.
+struct ServerState {
+  const ServerConfig& config;
+  const GameData& data;
+  Database& db;
+  std::string notice;
+};
+
+struct ApiRequest {
+  std::string method;  // "GET" or "POST"
+  std::string target;  // path as received
+  std::string contentType;
+  std::string cookie;  // the whole Cookie header
+  std::string body;
+};
+
+struct ApiReply {
+  int status = 200;
+  std::string body;
+  std::string setCookie;  // a whole Set-Cookie value, or empty
+};
+
+struct ApiCall {
+  ServerState& server;
+  Connection& db;
+  const ApiRequest& request;
+  std::int64_t now = 0;       // unix seconds, fixed for the call
+  std::int64_t playerId = 0;  // set once the session is checked
+  std::string setCookie;      // set by login
+
+  const GameData& data() const { return server.data; }
+
+  // The JSON body as a request record; a body that is not a JSON object is an invalid request.
+  template <class T>
+  T Body() const {
+    T record;
+    if (!Zenfold::ParseRecord(request.body, record)) throw errors::Invalid();
+    return record;
+  }
+};
+
+using ApiHandler = std::string (*)(ApiCall&);
+
+// accounts.cpp
+std::string RegisterUser(ApiCall& call);
+std::string Login(ApiCall& call);
+// Resolves the session cookie to the player, or throws the session error.
+void Authenticate(ApiCall& call);
+// Deletes every session idle for longer than its lifetime; returns how many.
+int ExpireSessions(Connection& db, std::int64_t now);
+std::string GetNotificationText(ApiCall& call);
+
+// equipment.cpp
+std::string GetEquipList(ApiCall& call);
+std::string EquipWeapon(ApiCall& call);
+std::string EquipArmor(ApiCall& call);
+std::string EnhanceWeapon(ApiCall& call);
+std::string EnhanceArmor(ApiCall& call);
+std::string GetItemList(ApiCall& call);
+
+// raids.cpp
+std::string GetRaidList(ApiCall& call);
+std::string ParticipateRaid(ApiCall& call);
+std::string GetBattleRaidList(ApiCall& call);
+std::string GetEndRaidList(ApiCall& call);
+std::string GetReward(ApiCall& call);
+std::string CancelRaid(ApiCall& call);
+
+}  // namespace raid_server

@@ -1,0 +1,36 @@
+// A failed API call: the HTTP status and the error record the player sees.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "net/records/error_codes.h"
+
+namespace raid_server {
+
+class ApiError : public std::runtime_error {
+ public:
+  ApiError(int status, Zenfold::ServerResponceErrorCode code, std::string message)
+      : std::runtime_error(message), status_(status), code_(code), message_(std::move(message)) {}
+
+  int Status() const { return status_; }
+  Zenfold::ServerResponceErrorCode Code() const { return code_; }
+  const std::string& Message() const { return message_; }
+
+ private:
+  int status_;
+  Zenfold::ServerResponceErrorCode code_;
+  std::string message_;
+};
+
+// The errors of the game, with the texts shown to the player.
+namespace errors {
+ApiError Invalid(std::string message = "リクエストが正しくありません。");
+ApiError Session();
+ApiError NameTaken();
+ApiError Maintenance();
+ApiError Unexpected();
+ApiError NotFound();
+}  // namespace errors
+
+}  // namespace raid_server

@@ -1,0 +1,129 @@
+#include "server/config.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+#ifndef RAID_DEFAULT_MASTER_FILE
+#define RAID_DEFAULT_MASTER_FILE "assets/Master/MasterParams.json"
+#endif
+#ifndef RAID_DEFAULT_RULES_FILE
+#define RAID_DEFAULT_RULES_FILE "server/data/game_rules.json"
+#endif
+
+namespace raid_server {
+namespace {
+
+bool ParseInt(std::string_view text, std::int64_t min, std::int64_t max, std::int64_t& out) {
+  if (text.empty()) return false;
+  std::int64_t value = 0;
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+    if (value > max) return false;
+  }
+  if (value < min) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+std::string DefaultDbPath() {
+  std::filesystem::path base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = std::filesystem::path(home) / ".local" / "share";
+  } else {
+    base = ".";
+  }
+  return (base / "raid" / "raid_server.db").string();
+}
+
+std::string UsageText() {
+  return "usage: raid_server [options]\n"
+         "  --port P           listen port (default 38080; 0 picks a free one)\n"
+         "  --bind ADDR        listen address (default 127.0.0.1)\n"
+         "  --db FILE          SQLite database (default $XDG_DATA_HOME/raid/raid_server.db)\n"
+         "  --raid-every S     seconds between raid starts (default 300)\n"
+         "  --raid-lead S      a raid opens S seconds before its start (default 1800)\n"
+         "  --battle-delay S   results are out S seconds after the start (default 15)\n"
+         "  --maintenance      answer every API with the maintenance error\n"
+         "  --notice FILE      notice text shown in the game\n"
+         "  --master FILE      master data (default: the packaged Master/MasterParams.json)\n"
+         "  --rules FILE       server rules (default: server/data/game_rules.json)\n"
+         "  --threads N        storage worker threads (default 8)\n"
+         "  --help\n"
+         "Prints \"listening on PORT\" on stdout once it accepts connections.\n";
+}
+
+ParseResult ParseFlags(int argc, char** argv) {
+  ServerConfig config;
+  config.masterFile = RAID_DEFAULT_MASTER_FILE;
+  config.rulesFile = RAID_DEFAULT_RULES_FILE;
+  ParseResult result;
+  auto fail = [&result](const std::string& why) {
+    result.config.reset();
+    result.exitCode = 2;
+    result.output = "raid_server: " + why + "\n" + UsageText();
+    return result;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string_view flag = argv[i];
+    auto value = [&](std::string_view& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    auto number = [&](std::int64_t min, std::int64_t max, std::int64_t& out) {
+      std::string_view text;
+      return value(text) && ParseInt(text, min, max, out);
+    };
+    std::string_view text;
+    std::int64_t n = 0;
+    if (flag == "--help" || flag == "-h") {
+      result.exitCode = 0;
+      result.output = UsageText();
+      return result;
+    } else if (flag == "--port") {
+      if (!number(0, 65535, n)) return fail("--port needs a port number");
+      config.port = static_cast<int>(n);
+    } else if (flag == "--bind") {
+      if (!value(text)) return fail("--bind needs an address");
+      config.bind = text;
+    } else if (flag == "--db") {
+      if (!value(text)) return fail("--db needs a file");
+      config.dbPath = text;
+    } else if (flag == "--raid-every") {
+      if (!number(1, 86400 * 7, config.raidEvery)) return fail("--raid-every needs seconds (1 or more)");
+    } else if (flag == "--raid-lead") {
+      if (!number(1, 86400 * 7, config.raidLead)) return fail("--raid-lead needs seconds (1 or more)");
+    } else if (flag == "--battle-delay") {
+      if (!number(0, 86400, config.battleDelay)) return fail("--battle-delay needs seconds");
+    } else if (flag == "--maintenance") {
+      config.maintenance = true;
+    } else if (flag == "--notice") {
+      if (!value(text)) return fail("--notice needs a file");
+      config.noticeFile = text;
+    } else if (flag == "--master") {
+      if (!value(text)) return fail("--master needs a file");
+      config.masterFile = text;
+    } else if (flag == "--rules") {
+      if (!value(text)) return fail("--rules needs a file");
+      config.rulesFile = text;
+    } else if (flag == "--threads") {
+      if (!number(1, 64, n)) return fail("--threads needs 1 to 64");
+      config.threads = static_cast<int>(n);
+    } else {
+      return fail("unknown option " + std::string(flag));
+    }
+  }
+  if (config.dbPath.empty()) config.dbPath = DefaultDbPath();
+  result.config = std::move(config);
+  return result;
+}
+
+}  // namespace raid_server

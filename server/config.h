@@ -1,0 +1,34 @@
+// Command-line settings of raid_server.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace raid_server {
+
+struct ServerConfig {
+  std::string bind = "127.0.0.1";
+  int port = 38080;  // 0: any free port (printed as "listening on PORT")
+  std::string dbPath;  // default: $XDG_DATA_HOME/raid/raid_server.db
+  std::int64_t raidEvery = 300;   // seconds between two raid starts
+  std::int64_t raidLead = 1800;   // a raid opens this long before its start
+  std::int64_t battleDelay = 15;  // the battle's result is out this long after the start
+  bool maintenance = false;
+  std::string noticeFile;
+  std::string masterFile;  // the shared master data (assets/Master/MasterParams.json)
+  std::string rulesFile;   // the server's rules (server/data/game_rules.json)
+  int threads = 8;         // storage workers
+};
+
+struct ParseResult {
+  std::optional<ServerConfig> config;  // none: exit with `exitCode` after printing `output`
+  int exitCode = 0;
+  std::string output;
+};
+
+ParseResult ParseFlags(int argc, char** argv);
+std::string DefaultDbPath();
+std::string UsageText();
+
+}  // namespace raid_server

@@ -1,0 +1,81 @@
+#include "server/router.h"
+
+#include <ctime>
+#include <stdexcept>
+
+#include "engine/log.h"
+#include "net/records/response_records.h"
+
+namespace raid_server {
+
+using namespace Zenfold;
+
+namespace {
+
+struct HandlerRow {
+  ApiId id;
+  ApiHandler handler;
+  bool needsSession;
+};
+
+// getUserData and getRewardBoxList have catalogue ids but no caller and no records.
+const HandlerRow kHandlers[] = {
+    {ApiId::registeruser, &RegisterUser, false},
+    {ApiId::login, &Login, false},
+    {ApiId::getEquipList, &GetEquipList, true},
+    {ApiId::equipWeapon, &EquipWeapon, true},
+    {ApiId::equipArmor, &EquipArmor, true},
+    {ApiId::enhanceWeapon, &EnhanceWeapon, true},
+    {ApiId::enhanceArmor, &EnhanceArmor, true},
+    {ApiId::getItemList, &GetItemList, true},
+    {ApiId::getRaidList, &GetRaidList, true},
+    {ApiId::participateRaid, &ParticipateRaid, true},
+    {ApiId::getBattleRaidList, &GetBattleRaidList, true},
+    {ApiId::getEndRaidList, &GetEndRaidList, true},
+    {ApiId::getReward, &GetReward, true},
+    {ApiId::getNotificatonText, &GetNotificationText, true},
+    {ApiId::cancelRaid, &CancelRaid, true},
+};
+
+ApiReply ErrorReply(const ApiError& error) {
+  ResponseBase body;
+  body.result = 1;
+  body.code = static_cast<std::int32_t>(error.Code());
+  body.message = error.Message();
+  return {error.Status(), ToJsonText(body), {}};
+}
+
+}  // namespace
+
+Router::Router(ServerState& state) : state_(state) {
+  for (const HandlerRow& row : kHandlers) {
+    const ApiMasterData* api = state.data.Master().GetApiData(static_cast<std::int32_t>(row.id));
+    if (!api) throw std::runtime_error(std::string("master data has no catalogue row for ") + ApiIdName(row.id));
+    std::string method = api->_httpMethod == HttpNethod::GET ? "GET" : "POST";
+    routes_[{method, std::string(kBasePath) + api->_apiName}] = {row.id, row.handler, row.needsSession};
+  }
+}
+
+ApiReply Router::Handle(const ApiRequest& request) {
+  try {
+    // The query (if any) is not part of the route.
+    std::string path = request.target.substr(0, request.target.find('?'));
+    auto it = routes_.find({request.method, path});
+    if (it == routes_.end()) throw errors::NotFound();
+    if (state_.config.maintenance) throw errors::Maintenance();
+    auto lease = state_.db.Acquire();
+    ApiCall call{state_, *lease, request, static_cast<std::int64_t>(std::time(nullptr)), 0, {}};
+    if (it->second.needsSession) Authenticate(call);
+    ApiReply reply;
+    reply.body = it->second.handler(call);
+    reply.setCookie = std::move(call.setCookie);
+    return reply;
+  } catch (const ApiError& error) {
+    return ErrorReply(error);
+  } catch (const std::exception& error) {
+    engine::LogError("request ", request.method, " ", request.target, " failed: ", error.what());
+    return ErrorReply(errors::Unexpected());
+  }
+}
+
+}  // namespace raid_server

@@ -1,0 +1,34 @@
+// Maps an HTTP request to its API by the catalogue's paths and methods, checks
+// maintenance and the session, runs the handler and turns every failure into
+// an error record. Runs on a storage worker thread.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "net/records/api_catalogue.h"
+#include "server/api_call.h"
+
+namespace raid_server {
+
+inline constexpr const char* kBasePath = "/vtx-api-0.0.1-SNAPSHOT";
+
+class Router {
+ public:
+  // Routes every catalogue row that has a handler; throws if a called API has no row.
+  explicit Router(ServerState& state);
+
+  ApiReply Handle(const ApiRequest& request);
+
+ private:
+  struct Route {
+    Zenfold::ApiId id;
+    ApiHandler handler;
+    bool needsSession;
+  };
+  ServerState& state_;
+  std::map<std::pair<std::string, std::string>, Route> routes_;  // (method, path)
+};
+
+}  // namespace raid_server

@@ -1,0 +1,31 @@
+// Runs the raid schedule on a timer: opens upcoming raids and fights the ones
+// whose battle time has come. The work itself runs on the storage workers.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
+
+#include "server/api_call.h"
+
+namespace raid_server {
+
+class Scheduler {
+ public:
+  Scheduler(boost::asio::io_context& io, boost::asio::thread_pool& workers, ServerState& state);
+  void Start();
+  void Stop();
+
+ private:
+  boost::asio::io_context& io_;
+  boost::asio::thread_pool& workers_;
+  ServerState& state_;
+  boost::asio::steady_timer timer_;
+  bool stopped_ = false;
+  std::int64_t nextSessionSweep_ = 0;  // touched only by the schedule step, one at a time
+};
+
+}  // namespace raid_server

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "server/config.h"
+
+namespace raid_server {
+namespace {
+
+ParseResult Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "raid_server");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  return ParseFlags(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(ServerFlagsTest, DefaultsAndEveryFlag) {
+  auto defaults = Parse({});
+  ASSERT_TRUE(defaults.config);
+  EXPECT_EQ(defaults.config->port, 38080);
+  EXPECT_EQ(defaults.config->bind, "127.0.0.1");
+  EXPECT_FALSE(defaults.config->dbPath.empty());
+  EXPECT_FALSE(defaults.config->maintenance);
+
+  auto set = Parse({"--port", "0", "--bind", "0.0.0.0", "--db", "/tmp/x.db", "--raid-every", "5", "--raid-lead", "9",
+                    "--battle-delay", "0", "--maintenance", "--notice", "n.txt", "--threads", "2"});
+  ASSERT_TRUE(set.config);
+  EXPECT_EQ(set.config->port, 0);
+  EXPECT_EQ(set.config->bind, "0.0.0.0");
+  EXPECT_EQ(set.config->dbPath, "/tmp/x.db");
+  EXPECT_EQ(set.config->raidEvery, 5);
+  EXPECT_EQ(set.config->raidLead, 9);
+  EXPECT_EQ(set.config->battleDelay, 0);
+  EXPECT_TRUE(set.config->maintenance);
+  EXPECT_EQ(set.config->noticeFile, "n.txt");
+  EXPECT_EQ(set.config->threads, 2);
+}
+
+TEST(ServerFlagsTest, BadFlagsFailWithUsage) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--port"}, {"--port", "65536"}, {"--port", "-1"}, {"--port", "12a"}, {"--raid-every", "0"},
+      {"--threads", "0"}, {"--bogus"}, {"--db"}};
+  for (const auto& args : bad) {
+    auto r = Parse(args);
+    EXPECT_FALSE(r.config) << args[0];
+    EXPECT_EQ(r.exitCode, 2) << args[0];
+    EXPECT_NE(r.output.find("usage:"), std::string::npos);
+  }
+  auto help = Parse({"--help"});
+  EXPECT_FALSE(help.config);
+  EXPECT_EQ(help.exitCode, 0);
+}
+
+}  // namespace
+}  // namespace raid_server

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "server/storage.h"
+
+namespace raid_server {
+namespace {
+
+class StorageFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("raid_storage_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    path_ = (dir_ / "game.db").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  static std::int64_t Count(Connection& db, const char* sql) {
+    Statement& q = db.Prepare(sql);
+    std::int64_t n = q.Step() ? q.Int(0) : -1;
+    q.Reset();
+    return n;
+  }
+
+  std::filesystem::path dir_;
+  std::string path_;
+};
+
+TEST_F(StorageFileTest, FailedTransactionLeavesNothingBehind) {
+  Database db(path_);
+  auto lease = db.Acquire();
+  {
+    WriteTransaction tx(*lease);
+    lease->Prepare("INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES ('k', 'd', 'n', 0)").Run();
+    tx.Commit();
+  }
+  try {
+    WriteTransaction tx(*lease);
+    lease->Prepare("INSERT INTO player_materials (player_id, material_id, num) VALUES (1, 3001, 5)").Run();
+    // The second write breaks a constraint: the whole transaction must go.
+    lease->Prepare("UPDATE player_materials SET num = num - 9 WHERE player_id = 1").Run();
+    tx.Commit();
+    FAIL() << "the CHECK constraint did not fire";
+  } catch (const StorageError&) {
+  }
+  EXPECT_EQ(Count(*lease, "SELECT count(*) FROM player_materials"), 0);
+  EXPECT_EQ(Count(*lease, "SELECT count(*) FROM players"), 1);
+}
+
+TEST_F(StorageFileTest, OlderSchemaIsMigratedAndKeepsItsRows) {
+  {
+    Database db(path_);
+    auto lease = db.Acquire();
+    // Put the file back to schema 1 as an older server left it.
+    lease->ExecScript(
+        "DROP INDEX sessions_by_player_seen; CREATE INDEX sessions_by_player ON sessions(player_id);"
+        "INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES ('k', 'd', 'old', 0);"
+        "UPDATE schema_version SET version = 1;");
+  }
+  Database db(path_);
+  EXPECT_EQ(db.SchemaVersion(), 2);
+  auto lease = db.Acquire();
+  EXPECT_EQ(Count(*lease, "SELECT count(*) FROM sqlite_master WHERE name = 'sessions_by_player_seen'"), 1);
+  EXPECT_EQ(Count(*lease, "SELECT count(*) FROM sqlite_master WHERE name = 'sessions_by_player'"), 0);
+  EXPECT_EQ(Count(*lease, "SELECT count(*) FROM players WHERE name = 'old'"), 1);
+}
+
+TEST_F(StorageFileTest, NewerSchemaIsRefused) {
+  {
+    Database db(path_);
+    db.Acquire()->ExecScript("UPDATE schema_version SET version = 99");
+  }
+  EXPECT_THROW(Database db(path_), StorageError);
+}
+
+TEST_F(StorageFileTest, ConnectionsShareTheFileInWalMode) {
+  Database db(path_);
+  auto a = db.Acquire();
+  auto b = db.Acquire();  // a second connection while the first is out
+  Statement& mode = b->Prepare("PRAGMA journal_mode");
+  ASSERT_TRUE(mode.Step());
+  EXPECT_EQ(mode.Text(0), "wal");
+  mode.Reset();
+  {
+    WriteTransaction tx(*a);
+    a->Prepare("INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES ('k', 'd', 'n', 0)").Run();
+    // Not committed yet: the other connection does not see it.
+    EXPECT_EQ(Count(*b, "SELECT count(*) FROM players"), 0);
+    tx.Commit();
+  }
+  EXPECT_EQ(Count(*b, "SELECT count(*) FROM players"), 1);
+}
+
+}  // namespace
+}  // namespace raid_server
