@@ -1,0 +1,53 @@
+// Flip-book characters: every motion is a few drawn frames, each held for a number of
+// updates. The frames are written as textures and described by the CharaAnimParams asset.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/assetgen/canvas.h"
+
+namespace assetgen {
+
+// CharaAnimType values.
+enum AnimType : int {
+  kIdle = 1, kAttack01 = 2, kAttack02 = 4, kAttack03 = 8, kDeath = 16,
+  kDamage = 32, kStart = 64, kWin = 128, kRun = 256,
+};
+const char* AnimTypeName(int animType);  // "Idle", "Attack01", ...
+
+struct MotionDef {
+  int animType = kIdle;
+  std::vector<int> holds;  // per frame: shown for hold + 1 updates
+};
+
+struct CharacterDef {
+  int id = 0;
+  std::string name;
+  std::string folder;  // resource folder of the textures, e.g. "Chara/Player"
+  int posX = 0;
+  int width = 0, height = 0;
+  std::vector<MotionDef> motions;
+  // Draws frame `index` of `count` of a motion onto an empty width x height canvas.
+  std::function<void(Canvas&, int animType, int index, int count)> draw;
+};
+
+// Texture name of one frame ("Attack01_02") and the character's texture path prefix
+// ("Chara/Player/"); the resource path of a frame is the prefix followed by the name.
+std::string FrameTextureName(int animType, int index);
+std::string SpritePathOf(const CharacterDef& c);
+
+CharacterDef PlayerCharacter();             // id 1, the knight
+std::vector<CharacterDef> BossCharacters();  // ids 101..106
+std::vector<CharacterDef> AllCharacters();   // the player, then the bosses
+
+Image RenderFrame(const CharacterDef& c, int animType, int index);
+nlohmann::ordered_json CharaAnimParamsJson(const std::vector<CharacterDef>& characters);
+
+// Shading helper for the characters: the body drawn on `layer` gets a white or red flash.
+void Flash(Canvas& layer, Color color, float amount);
+
+}  // namespace assetgen

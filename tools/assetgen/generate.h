@@ -1,0 +1,32 @@
+// The whole asset run and its families.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/assetgen/output.h"
+#include "tools/assetgen/text.h"
+
+namespace assetgen {
+
+struct GenerateOptions {
+  std::string outDir;
+  std::string fontPath = DefaultFontPath();  // the bold face is taken from next to it
+};
+
+// Writes every generated file under options.outDir. Throws std::runtime_error on the first
+// failure.
+void GenerateAll(const GenerateOptions& options);
+
+// Families, each writing its own files.
+void GenerateSpriteAtlases(const Output& out, Fonts& fonts);  // SpriteAtlas/*
+void GenerateUiAtlas(const Output& out, Fonts& fonts);        // UI/UiAtlas
+void GenerateBackgrounds(const Output& out, Fonts& fonts);    // UI/Bg/*
+void GenerateCharacters(const Output& out);                   // Chara/*
+void GenerateEffects(const Output& out);                       // Effect/*
+void GenerateSounds(const Output& out);                       // Sound/Bgm/*, Sound/Se/*
+
+// The six tutorial pages, in page order.
+std::vector<Image> DrawTutorialPages(Fonts& fonts);
+
+}  // namespace assetgen
