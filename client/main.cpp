@@ -1,9 +1,12 @@
 // raid_client: boots the engine, loads the boot scene and runs the frame loop.
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <iostream>
 
 #include "client/options.h"
+#include "client/script.h"
+#include "client/script_runner.h"
 #include "engine/app.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -11,6 +14,8 @@
 #include "engine/world.h"
 #include "frame/register.h"
 #include "frame/scene_transition_manager.h"
+#include "sound/register.h"
+#include "ui/register.h"
 
 #ifndef RAID_DEFAULT_ASSETS
 #define RAID_DEFAULT_ASSETS "assets"
@@ -32,6 +37,8 @@ int main(int argc, char** argv) {
   if (!opt.dataDir.empty()) engine::SetPersistentDataPath(opt.dataDir);
   engine::Resources::SetRoot(opt.assetsDir.empty() ? RAID_DEFAULT_ASSETS : opt.assetsDir);
   Zenfold::RegisterFrameComponents();
+  Zenfold::RegisterUiComponents();
+  RegisterSoundComponents();
 
   engine::App app;
   engine::AppOptions appOptions;
@@ -45,6 +52,25 @@ int main(int argc, char** argv) {
     Zenfold::SceneTransitionManager::SetSceneChangedListener([](Zenfold::SceneId id) {
       std::cout << "scene: " << Zenfold::SceneIdName(id) << std::endl;
     });
+
+  if (!opt.script.empty()) {
+    std::string why;
+    std::optional<std::string> text = engine::ReadTextFile(opt.script);
+    if (!text) {
+      std::fprintf(stderr, "raid_client: cannot read script %s\n", opt.script.c_str());
+      return 2;
+    }
+    auto steps = client::ParseScript(*text, why);
+    if (!steps) {
+      std::fprintf(stderr, "raid_client: script %s: %s\n", opt.script.c_str(), why.c_str());
+      return 2;
+    }
+    auto* holder = engine::GameObject::Create("ScriptRunner");
+    holder->DontDestroyOnLoad();
+    auto* runner = holder->AddComponent<client::ScriptRunner>();
+    runner->steps = std::move(*steps);
+    runner->baseDir = std::filesystem::path(opt.script).parent_path().string();
+  }
 
   engine::World::Get().LoadSceneAsync("Boot");
 

@@ -8,12 +8,15 @@
 #include <thread>
 
 #include "engine/animation.h"
+#include "engine/audio.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/template.h"
 #include "engine/time.h"
 #include "engine/tween.h"
+#include "engine/ui_events.h"
+#include "engine/widgets.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -154,13 +157,15 @@ bool App::Init(const AppOptions& options) {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
-  Uint32 flags = SDL_INIT_TIMER | SDL_INIT_EVENTS | (options.headless ? 0 : SDL_INIT_VIDEO) | (options.audio ? SDL_INIT_AUDIO : 0);
+  // Audio starts on its own below: a machine without a sound device still runs the game.
+  Uint32 flags = SDL_INIT_TIMER | SDL_INIT_EVENTS | (options.headless ? 0 : SDL_INIT_VIDEO);
   if (SDL_Init(flags) != 0) {
     LogError("SDL could not start: ", SDL_GetError());
     return false;
   }
   impl_->sdlStarted = true;
   IMG_Init(IMG_INIT_PNG);
+  if (options.audio) AudioDevice::Open();
   if (options.headless) {
     impl_->offscreen = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight), 32, SDL_PIXELFORMAT_RGBA32);
     impl_->sdlRenderer = impl_->offscreen ? SDL_CreateSoftwareRenderer(impl_->offscreen) : nullptr;
@@ -190,6 +195,7 @@ bool App::Init(const AppOptions& options) {
     Tween::UpdateAll();
     Animation::UpdateAll();
   });
+  EventSystem::Get().Install();
   impl_->last = std::chrono::steady_clock::now();
   return true;
 }
@@ -258,6 +264,7 @@ bool App::SaveScreenshot(const std::string& file) {
 void App::Shutdown() {
   if (!impl_->sdlStarted) return;
   World::Get().RemoveSystem(impl_->systemsId);
+  EventSystem::Get().Uninstall();
   Texture::ReleaseAllGpu();
   impl_->renderer.reset();
   if (impl_->canvasTarget) SDL_DestroyTexture(impl_->canvasTarget);
@@ -268,6 +275,7 @@ void App::Shutdown() {
   impl_->sdlRenderer = nullptr;
   impl_->offscreen = nullptr;
   impl_->window = nullptr;
+  AudioDevice::Close();
   IMG_Quit();
   SDL_Quit();
   impl_->sdlStarted = false;
@@ -281,6 +289,8 @@ void RegisterEngineTypes() {
   RegisterRenderTypes();
   RegisterTweenTypes();
   RegisterAnimationTypes();
+  RegisterAudioTypes();
+  RegisterWidgetTypes();
 }
 
 }  // namespace engine

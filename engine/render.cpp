@@ -81,7 +81,10 @@ std::shared_ptr<Sprite> SpriteAtlas::GetSprite(const std::string& name) const {
 std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(const nlohmann::json& j, const std::string& path) {
   auto atlas = std::make_shared<SpriteAtlas>();
   std::string texPath = j.value("texture", path);
-  atlas->texture_ = Resources::Load<Texture>(texPath);
+  // An atlas and its picture may share a name ("UI/UiAtlas.json" + ".png"): the
+  // name alone would find this JSON again, so the picture is read as a file.
+  atlas->texture_ = texPath == path ? Texture::LoadFile(Resources::Root() + "/" + texPath + ".png")
+                                    : Resources::Load<Texture>(texPath);
   if (!atlas->texture_) {
     LogWarning("sprite atlas ", path, ": texture ", texPath, " not found");
     return nullptr;
@@ -391,15 +394,10 @@ void Renderer::PopClip() {
 }
 
 namespace {
-struct DrawItem {
-  Graphic* graphic;
-  bool clipped;
-  Rect clip;
-};
 struct Layer {
   int order;
   size_t seq;
-  std::vector<DrawItem> items;
+  std::vector<DrawnGraphic> items;
 };
 
 void Collect(GameObject* o, std::vector<Layer>& layers, size_t layer, bool clipped, Rect clip) {
@@ -420,16 +418,21 @@ void Collect(GameObject* o, std::vector<Layer>& layers, size_t layer, bool clipp
 }
 }  // namespace
 
-void Renderer::DrawWorld() {
+std::vector<DrawnGraphic> CollectDrawOrder() {
   std::vector<Layer> layers{{0, 0, {}}};
   for (auto& root : World::Get().roots()) Collect(root.get(), layers, 0, false, {});
   std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.order < b.order; });
-  for (auto& layer : layers)
-    for (auto& item : layer.items) {
-      if (item.clipped) PushClip(item.clip);
-      item.graphic->Draw(*this);
-      if (item.clipped) PopClip();
-    }
+  std::vector<DrawnGraphic> out;
+  for (auto& layer : layers) out.insert(out.end(), layer.items.begin(), layer.items.end());
+  return out;
+}
+
+void Renderer::DrawWorld() {
+  for (auto& item : CollectDrawOrder()) {
+    if (item.clipped) PushClip(item.clip);
+    item.graphic->Draw(*this);
+    if (item.clipped) PopClip();
+  }
 }
 
 void RegisterRenderTypes() {

@@ -175,6 +175,16 @@ class Renderer {
   std::vector<Rect> clips_;
 };
 
+// One graphic in drawing order, with the mask rectangle that clips it.
+struct DrawnGraphic {
+  Graphic* graphic;
+  bool clipped;
+  Rect clip;
+};
+// Every active, enabled graphic of the world in drawing order: what DrawWorld
+// draws, and what the UI event system hit-tests (last = topmost).
+std::vector<DrawnGraphic> CollectDrawOrder();
+
 // Registers the engine's drawing components and asset kinds (textures, atlases).
 void RegisterRenderTypes();
 

@@ -1,0 +1,95 @@
+#include "client/script.h"
+
+#include <map>
+#include <sstream>
+
+namespace client {
+
+namespace {
+struct VerbShape {
+  int minArgs, maxArgs;
+  bool lastIsText;  // the last argument takes the rest of the line
+};
+
+const std::map<std::string, VerbShape>& Verbs() {
+  static const std::map<std::string, VerbShape> verbs = {
+      {"wait-scene", {1, 2, false}},    {"wait-ui", {1, 2, false}},        {"wait-gone", {1, 2, false}},
+      {"tap", {1, 1, false}},           {"hold", {2, 2, false}},           {"drag", {3, 3, false}},
+      {"type", {2, 2, true}},           {"expect-text", {2, 2, true}},     {"expect-contains", {2, 2, true}},
+      {"expect-visible", {1, 1, false}}, {"expect-hidden", {1, 1, false}}, {"expect-pref", {2, 2, true}},
+      {"expect-scene", {1, 1, false}},  {"frames", {1, 1, false}},         {"wait", {1, 1, false}},
+      {"screenshot", {1, 1, true}},
+  };
+  return verbs;
+}
+
+std::string Trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return {};
+  size_t e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+}  // namespace
+
+std::string Unescape(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 >= text.size()) {
+      out += text[i];
+      continue;
+    }
+    char c = text[++i];
+    switch (c) {
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case '\\': out += '\\'; break;
+      default: out += '\\'; out += c; break;
+    }
+  }
+  return out;
+}
+
+std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, std::string& error) {
+  std::vector<ScriptStep> steps;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    ScriptStep step;
+    step.line = lineNo;
+    size_t sp = line.find_first_of(" \t");
+    step.verb = line.substr(0, sp);
+    std::string rest = sp == std::string::npos ? std::string{} : Trim(line.substr(sp));
+    auto shape = Verbs().find(step.verb);
+    if (shape == Verbs().end()) {
+      error = "line " + std::to_string(lineNo) + ": unknown step \"" + step.verb + "\"";
+      return std::nullopt;
+    }
+    const VerbShape& v = shape->second;
+    while (!rest.empty()) {
+      if (v.lastIsText && static_cast<int>(step.args.size()) == v.maxArgs - 1) {
+        step.args.push_back(Unescape(rest));
+        break;
+      }
+      size_t cut = rest.find_first_of(" \t");
+      step.args.push_back(rest.substr(0, cut));
+      rest = cut == std::string::npos ? std::string{} : Trim(rest.substr(cut));
+    }
+    int n = static_cast<int>(step.args.size());
+    if (n < v.minArgs || n > v.maxArgs) {
+      error = "line " + std::to_string(lineNo) + ": " + step.verb + " takes " +
+              (v.minArgs == v.maxArgs ? std::to_string(v.minArgs) : std::to_string(v.minArgs) + " to " + std::to_string(v.maxArgs)) +
+              " argument(s), got " + std::to_string(n);
+      return std::nullopt;
+    }
+    step.number = static_cast<int>(steps.size()) + 1;
+    steps.push_back(std::move(step));
+  }
+  return steps;
+}
+
+}  // namespace client
