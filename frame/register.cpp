@@ -2,6 +2,7 @@
 
 #include "engine/template.h"
 #include "frame/framework_scenes.h"
+#include "frame/pause.h"
 #include "frame/scene_change_effect.h"
 #include "frame/scene_transition_manager.h"
 #include "frame/screen_effect.h"
@@ -20,6 +21,7 @@ void RegisterFrameComponents() {
   ComponentRegistry::Register<FadeScreenEffect>();
   ComponentRegistry::Register<TransitionManager>();
   ComponentRegistry::Register<Molvex::SharedObject>();
+  ComponentRegistry::Register<PauseObjectManager>();
 }
 
 }  // namespace Zenfold

@@ -1,13 +1,30 @@
 #include "ui/register.h"
 
 #include "engine/template.h"
+#include "ui/ui_connecting.h"
 #include "ui/ui_custom_button.h"
 #include "ui/ui_input.h"
+#include "ui/ui_loading.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_popup.h"
+#include "ui/ui_popup_base.h"
+#include "ui/ui_popup_image.h"
+#include "ui/ui_popup_input_text.h"
+#include "ui/ui_popup_text_scroll.h"
 
 namespace Zenfold {
 
 void RegisterUiComponents() {
   using engine::ComponentRegistry;
+  // Screens and the manager.
+  ComponentRegistry::Register<UiManager>();
+  ComponentRegistry::Register<Tarnel::UiBlackPlate>();
+  ComponentRegistry::Register<UiPopup>();
+  ComponentRegistry::Register<UiPopupImage>();
+  ComponentRegistry::Register<UiPopupInputText>();
+  ComponentRegistry::Register<UiPopupTextScroll>();
+  ComponentRegistry::Register<UiConnecting>();
+  ComponentRegistry::Register<UiLoading>();
   // Button groups and long presses.
   ComponentRegistry::Register<UiInput>();
   ComponentRegistry::Register<UiCustomButton>();

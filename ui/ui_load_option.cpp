@@ -1,0 +1,99 @@
+#include "ui/ui_load_option.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "ui/ui_id.h"
+
+namespace Zenfold {
+
+namespace {
+const char* const kUiIdNames[kUiIdCount] = {
+    "Ui_BlackPlate", "Ui_Connecting",  "Ui_Loading",    "Ui_Popup",        "Ui_PopupImage",
+    "Ui_PopupInputText", "Ui_PopupTextScroll", "Ui_BattleResult", "Ui_CharaEquip", "Ui_CharaTop",
+    "Ui_Credit",     "Ui_Header",      "Ui_ItemDetail", "Ui_ItemList",     "Ui_Option",
+    "Ui_RaidDetail", "Ui_RankingList", "Ui_SelectBoss", "Ui_Title"};
+
+std::optional<UiEnvData>& Kept() {
+  static std::optional<UiEnvData> kept;
+  return kept;
+}
+
+template <class T>
+void ReadKey(const nlohmann::json& j, const char* key, T& out, bool ok(const nlohmann::json&)) {
+  auto it = j.find(key);
+  if (it != j.end() && ok(*it)) out = it->get<T>();
+}
+bool IsBool(const nlohmann::json& v) { return v.is_boolean(); }
+bool IsInt(const nlohmann::json& v) { return v.is_number_integer(); }
+bool IsString(const nlohmann::json& v) { return v.is_string(); }
+}  // namespace
+
+std::string UiIdName(UI_ID id) {
+  int v = static_cast<int>(id);
+  if (id == UI_ID::None) return "None";
+  if (id == UI_ID::Max) return "Max";
+  if (v >= 0 && v < kUiIdCount) return kUiIdNames[v];
+  return std::to_string(v);
+}
+
+bool UiIdFromName(const std::string& name, UI_ID& out) {
+  for (int v = -1; v <= kUiIdCount; ++v)
+    if (UiIdName(static_cast<UI_ID>(v)) == name) {
+      out = static_cast<UI_ID>(v);
+      return true;
+    }
+  return false;
+}
+
+bool UiLoadOption::FromJson(const nlohmann::json& j, UiLoadOption& out, std::string& why) {
+  if (!j.is_object()) {
+    why = "a row is not a JSON object";
+    return false;
+  }
+  ReadKey(j, "uiIdName", out.uiIdName, IsString);
+  ReadKey(j, "isAssetBundle", out.isAssetBundle, IsBool);
+  ReadKey(j, "isScreenRootUi", out.isScreenRootUi, IsBool);
+  ReadKey(j, "poolCount", out.poolCount, IsInt);
+  ReadKey(j, "isForcePlay", out.isForcePlay, IsBool);
+  ReadKey(j, "renderOrder", out.renderOrder, IsInt);
+  return true;
+}
+
+UiEnvData UiEnvData::FromJson(const nlohmann::json& j, const std::string& source) {
+  UiEnvData env;
+  if (!j.is_object()) {
+    engine::LogWarning("UI environment ", source, ": not a JSON object; using defaults");
+    return env;
+  }
+  ReadKey(j, "uiInstanseMaxSize", env.uiInstanseMaxSize, IsInt);
+  ReadKey(j, "uiResourcePath", env.uiResourcePath, IsString);
+  ReadKey(j, "uiPrefabPrefix", env.uiPrefabPrefix, IsString);
+  ReadKey(j, "uiIdScriptPath", env.uiIdScriptPath, IsString);
+  if (env.uiInstanseMaxSize < 1) {
+    // The handle list doubles when full; from zero it could never grow.
+    engine::LogWarning("UI environment ", source, ": uiInstanseMaxSize ", env.uiInstanseMaxSize, " is below 1; using 1");
+    env.uiInstanseMaxSize = 1;
+  }
+  return env;
+}
+
+const UiEnvData& UiEnvData::Get() {
+  auto& kept = Kept();
+  if (!kept) {
+    auto asset = engine::Resources::Load<engine::JsonAsset>(kResourcePath);
+    if (asset) {
+      kept = FromJson(asset->json(), kResourcePath);
+    } else {
+      engine::LogWarning("UI environment ", kResourcePath, ": not found; using defaults");
+      kept = UiEnvData{};
+    }
+  }
+  return *kept;
+}
+
+void UiEnvData::Reset() { Kept().reset(); }
+
+}  // namespace Zenfold
