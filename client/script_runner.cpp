@@ -165,6 +165,23 @@ engine::Task ScriptRunner::RunStep(const ScriptStep& step, std::string& failure)
     engine::Vector2 at = CenterOf(o);
     GameObject* hit = engine::EventSystem::Get().ObjectUnderPoint(at);
     if (!hit || !(IsWithin(hit, o) || IsWithin(o, hit))) {
+      // The centre is covered (a full-screen plate under a popup): take the uncovered
+      // point of the target nearest to its centre, if there is one.
+      engine::Rect r = o->transform().WorldRect();
+      float best = -1;
+      for (int iy = 0; iy <= 16; ++iy)
+        for (int ix = 0; ix <= 16; ++ix) {
+          engine::Vector2 p{r.x + r.w * (0.02f + 0.96f * ix / 16), r.y + r.h * (0.02f + 0.96f * iy / 16)};
+          GameObject* h = engine::EventSystem::Get().ObjectUnderPoint(p);
+          float d = (p - CenterOf(o)).Length();
+          if (h && (IsWithin(h, o) || IsWithin(o, h)) && (best < 0 || d < best)) {
+            best = d;
+            at = p;
+          }
+        }
+      if (best >= 0) hit = engine::EventSystem::Get().ObjectUnderPoint(at);
+    }
+    if (!hit || !(IsWithin(hit, o) || IsWithin(o, hit))) {
       std::ostringstream msg;
       msg << a[0] << " at (" << std::lround(at.x) << ", " << std::lround(at.y) << ") is "
           << (hit ? "covered by " + PathOf(hit) : std::string("not under any touchable graphic"));

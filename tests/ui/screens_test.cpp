@@ -1,6 +1,8 @@
 // Headless pictures of every framework screen over a home-screen backdrop,
 // written to build/screens/<name>.png. The checks are on structure and on
 // regions of the picture, never on exact pixels.
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "engine/render.h"
@@ -46,12 +48,13 @@ class ScreensTest : public ::testing::Test {
     m->CreateUiPool([&done] { done = true; });
     for (int i = 0; i < 600 && !done; ++i) app_.Iterate();
     ASSERT_TRUE(done);
-    backdropShot_ = Shot("_backdrop", false);
+    // Tests run as parallel processes: each keeps its own backdrop picture.
+    backdropShot_ = Shot(BackdropName(), false);
   }
   void TearDown() override {
     engine::World::Get().Clear();
     UiPopupBase::stackPopupUiid.clear();
-    std::filesystem::remove(std::string(RAID_SCREENS_DIR) + "/_backdrop.png");
+    std::filesystem::remove(std::string(RAID_SCREENS_DIR) + "/" + BackdropName() + ".png");
   }
   // Runs a few frames (layouts settle), writes the picture and reads it back.
   std::shared_ptr<engine::Texture> Shot(const std::string& name, bool settle = true) {
@@ -63,6 +66,7 @@ class ScreensTest : public ::testing::Test {
     EXPECT_TRUE(tex) << file;
     return tex;
   }
+  static std::string BackdropName() { return "_backdrop_" + std::to_string(::getpid()); }
   static float Brightness(engine::Color c) { return (c.r + c.g + c.b) / 3; }
   // Mean brightness of a region of a picture.
   static float Mean(const std::shared_ptr<engine::Texture>& t, engine::Rect r) {

@@ -1,0 +1,113 @@
+// The UI script runner in a real headless client world: real taps through the
+// event system on the real boot scene and pooled screens.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+
+#include "client/script.h"
+#include "client/script_runner.h"
+#include "engine/app.h"
+#include "engine/world.h"
+#include "frame/register.h"
+#include "frame/scene_transition_manager.h"
+#include "sound/register.h"
+#include "ui/register.h"
+#include "ui/ui_popup.h"
+#include "ui/ui_utility.h"
+
+namespace {
+
+class ScriptRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::AppOptions o;
+    o.headless = true;
+    o.audio = false;
+    ASSERT_TRUE(app_.Init(o));
+    Zenfold::RegisterFrameComponents();
+    Zenfold::RegisterUiComponents();
+    RegisterSoundComponents();
+    engine::Resources::Reset();
+    engine::Resources::SetRoot(RAID_ASSETS_DIR);
+    engine::World::Get().LoadSceneAsync("Boot");
+    for (int i = 0; i < 600 && !AtTitle(); ++i) app_.Iterate();
+    ASSERT_TRUE(AtTitle());
+  }
+  void TearDown() override { engine::World::Get().Clear(); }
+  static bool AtTitle() {
+    auto* m = Zenfold::SceneTransitionManager::Instance();
+    return m && m->activeSceneId() == Zenfold::SceneId::Title && !m->isSceneChangeing;
+  }
+  // Runs a script to its end; returns the exit code and what it printed on stderr.
+  int Play(const std::string& text, std::string& printed) {
+    std::string error;
+    auto steps = client::ParseScript(text, error);
+    EXPECT_TRUE(steps) << error;
+    auto* holder = engine::GameObject::Create("ScriptRunner");
+    holder->DontDestroyOnLoad();
+    holder->AddComponent<client::ScriptRunner>()->steps = *steps;
+    std::ostringstream err;
+    auto* old = std::cerr.rdbuf(err.rdbuf());
+    for (int i = 0; i < 1200 && app_.Iterate(); ++i) {
+    }
+    std::cerr.rdbuf(old);
+    printed = err.str();
+    return app_.quitting() ? app_.exitCode() : -1;
+  }
+  Zenfold::UiPopup* OpenPopup(bool closeByPlate) {
+    auto* popup = dynamic_cast<Zenfold::UiPopup*>(Zenfold::UiUtility::StartUI(Zenfold::UI_ID::Ui_Popup));
+    if (!popup) return nullptr;
+    popup->IsInvokeCloseByBlackPlate = closeByPlate;
+    popup->OpenSimplePop(nullptr, "テスト本文", "お知らせ");
+    return popup;
+  }
+  engine::App app_;
+};
+
+TEST_F(ScriptRunnerTest, TappingTheBlackPlateClosesThePopupOverAPooledScreen) {
+  // The start-up gauge sits above everything; the title closes it.
+  Zenfold::UiUtility::EndUI(Zenfold::UI_ID::Ui_Loading);
+  ASSERT_TRUE(Zenfold::UiUtility::StartUI(Zenfold::UI_ID::Ui_PopupTextScroll));
+  ASSERT_TRUE(OpenPopup(true));
+  std::string printed;
+  int code = Play(
+      "wait-ui Ui_Popup 1\n"
+      "expect-text Ui_Popup.uiDetailText テスト本文\n"
+      "expect-visible Ui_BlackPlate.Ui_BlackPlate\n"
+      "tap Ui_BlackPlate.Ui_BlackPlate\n"
+      "wait-gone Ui_Popup 2\n"
+      "expect-hidden Ui_Popup.uiDetailText\n"
+      "expect-scene Title\n",
+      printed);
+  EXPECT_EQ(code, 0) << printed;
+  EXPECT_FALSE(Zenfold::UiUtility::IsActive(Zenfold::UI_ID::Ui_Popup));
+  EXPECT_TRUE(Zenfold::UiUtility::IsActive(Zenfold::UI_ID::Ui_PopupTextScroll));  // only the top popup closed
+}
+
+struct FailureCase {
+  const char* script;
+  const char* message;
+};
+
+class ScriptFailureTest : public ScriptRunnerTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ScriptFailureTest, SaysWhichStepWhatWasExpectedAndWhatWasFound) {
+  ASSERT_TRUE(OpenPopup(false));
+  std::string printed;
+  EXPECT_EQ(Play(GetParam().script, printed), 1);
+  EXPECT_EQ(printed, std::string(GetParam().message) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ScriptFailureTest,
+    ::testing::Values(
+        FailureCase{"frames 1\nexpect-text Ui_Popup.uiDetailText 別の文\n",
+                    "step 2 failed: expected Ui_Popup.uiDetailText to read \"別の文\", found \"テスト本文\" (line 2: expect-text)"},
+        FailureCase{"tap Ui_Title.goNext\n", "step 1 failed: Ui_Title is not open (line 1: tap)"},
+        FailureCase{"expect-visible Ui_Popup.noSuchButton\n",
+                    "step 1 failed: Ui_Popup has no object named noSuchButton (line 1: expect-visible)"},
+        FailureCase{"wait-scene CharaTop 0.2\n",
+                    "step 1 failed: expected scene CharaTop within 0.2 s, the scene is Title (line 1: wait-scene)"}));
+
+}  // namespace
