@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
     });
   }
   int code = app.Run();
+  engine::PlayerPrefs::SaveIfChanged();  // values set without an explicit save survive the exit
   engine::World::Get().Clear();
   return code;
 }

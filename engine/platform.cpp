@@ -36,6 +36,7 @@ struct State {
   std::mutex mutex;
   std::string overridePath;
   bool prefsLoaded = false;
+  bool prefsChanged = false;  // set since the last Save
   nlohmann::json prefs = nlohmann::json::object();
   std::string deviceId;
 };
@@ -138,6 +139,7 @@ void SetPersistentDataPath(std::string path) {
   std::lock_guard lock(s.mutex);
   s.overridePath = std::move(path);
   s.prefsLoaded = false;
+  s.prefsChanged = false;
   s.prefs = nlohmann::json::object();
   s.deviceId.clear();
 }
@@ -169,6 +171,7 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
   std::lock_guard lock(s.mutex);
   EnsurePrefsLoaded(s);
   s.prefs[std::string(key)] = std::string(value);
+  s.prefsChanged = true;
 }
 
 void PlayerPrefs::SetInt(std::string_view key, int value) {
@@ -176,6 +179,7 @@ void PlayerPrefs::SetInt(std::string_view key, int value) {
   std::lock_guard lock(s.mutex);
   EnsurePrefsLoaded(s);
   s.prefs[std::string(key)] = value;
+  s.prefsChanged = true;
 }
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
@@ -185,6 +189,7 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
   // Stored as a JSON number with a fraction so that it reads back as a float
   // even when the value is whole (nlohmann writes 1.0 as "1.0").
   s.prefs[std::string(key)] = static_cast<double>(value);
+  s.prefsChanged = true;
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
@@ -230,6 +235,7 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
   std::lock_guard lock(s.mutex);
   EnsurePrefsLoaded(s);
   s.prefs.erase(std::string(key));
+  s.prefsChanged = true;
 }
 
 void PlayerPrefs::DeleteAll() {
@@ -237,6 +243,7 @@ void PlayerPrefs::DeleteAll() {
   std::lock_guard lock(s.mutex);
   EnsurePrefsLoaded(s);
   s.prefs = nlohmann::json::object();
+  s.prefsChanged = true;
 }
 
 bool PlayerPrefs::Save() {
@@ -250,7 +257,17 @@ bool PlayerPrefs::Save() {
     LogWarning("preference store ", path, ": could not be saved");
     return false;
   }
+  s.prefsChanged = false;
   return true;
+}
+
+bool PlayerPrefs::SaveIfChanged() {
+  {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    if (!s.prefsChanged) return true;
+  }
+  return Save();
 }
 
 std::string PlayerPrefs::FilePath() {
@@ -263,6 +280,7 @@ void PlayerPrefs::Reload() {
   State& s = S();
   std::lock_guard lock(s.mutex);
   s.prefsLoaded = false;
+  s.prefsChanged = false;
   s.prefs = nlohmann::json::object();
 }
 

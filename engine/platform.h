@@ -52,6 +52,8 @@ class PlayerPrefs {
   // with a warning, when that failed; the previous file is then untouched and
   // the values stay in memory for the next attempt.
   static bool Save();
+  // Save() when a value changed since the last save (the client calls it at exit).
+  static bool SaveIfChanged();
 
   // The store file (in the data folder).
   static std::string FilePath();

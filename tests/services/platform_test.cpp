@@ -202,6 +202,17 @@ TEST_F(DataFolderTest, UnsavedChangesAreNotOnDisk) {
   EXPECT_EQ(PlayerPrefs::GetInt("tutorial"), 1);
 }
 
+TEST_F(DataFolderTest, SaveIfChangedWritesOnlyAfterAChange) {
+  EXPECT_TRUE(PlayerPrefs::SaveIfChanged());
+  EXPECT_FALSE(fs::exists(PlayerPrefs::FilePath()));  // nothing changed: no file written
+  PlayerPrefs::SetInt("tutorial", 1);
+  EXPECT_TRUE(PlayerPrefs::SaveIfChanged());
+  ASSERT_TRUE(fs::exists(PlayerPrefs::FilePath()));
+  fs::remove(PlayerPrefs::FilePath());
+  EXPECT_TRUE(PlayerPrefs::SaveIfChanged());  // saved already: not written again
+  EXPECT_FALSE(fs::exists(PlayerPrefs::FilePath()));
+}
+
 TEST_F(DataFolderTest, SaveReplacesTheFileWholeAndLeavesNoTemporaryFiles) {
   for (int i = 0; i < 5; ++i) {
     PlayerPrefs::SetInt("counter", i);
