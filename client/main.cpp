@@ -12,8 +12,11 @@
 #include "engine/platform.h"
 #include "engine/resources.h"
 #include "engine/world.h"
+#include "data/register.h"
 #include "frame/register.h"
 #include "frame/scene_transition_manager.h"
+#include "frame/shared_object.h"
+#include "net/register.h"
 #include "sound/register.h"
 #include "ui/register.h"
 
@@ -39,6 +42,9 @@ int main(int argc, char** argv) {
   Zenfold::RegisterFrameComponents();
   Zenfold::RegisterUiComponents();
   RegisterSoundComponents();
+  Zenfold::RegisterDataComponents();
+  Zenfold::RegisterNetComponents();
+  Molvex::SharedObject::SetApiSettings(opt.apiHost, opt.apiDomain);
 
   engine::App app;
   engine::AppOptions appOptions;

@@ -1,10 +1,72 @@
 #include "frame/shared_object.h"
 
+#include "data/resource_manager.h"
+#include "data/save_key.h"
 #include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/template.h"
 #include "engine/time.h"
+#include "frame/scene_change_effect.h"
 #include "frame/scene_transition_manager.h"
+#include "net/api_client.h"
+#include "net/records/error_codes.h"
+#include "sound/sound_manager.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_popup.h"
+#include "ui/ui_utility.h"
 
 namespace Molvex {
+
+using namespace Zenfold;
+
+namespace {
+
+// Replaces "{0}", "{1}", ... in `format` by the arguments, in one pass (an
+// argument holding "{1}" stays as it is).
+std::string FormatText(const std::string& format, const std::vector<std::string>& args) {
+  std::string out;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '{') {
+      size_t close = format.find('}', i);
+      if (close != std::string::npos && close > i + 1) {
+        const std::string index = format.substr(i + 1, close - i - 1);
+        if (index.find_first_not_of("0123456789") == std::string::npos && std::stoul(index) < args.size()) {
+          out += args[std::stoul(index)];
+          i = close;
+          continue;
+        }
+      }
+    }
+    out += format[i];
+  }
+  return out;
+}
+
+std::string WithoutAll(std::string text, const std::string& part) {
+  if (part.empty()) return text;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
+  return text;
+}
+
+void CloseIfOpen(UI_ID id) {
+  if (UiBase* ui = UiUtility::GetUI(id)) UiUtility::EndUI(ui);
+}
+
+}  // namespace
+
+void SharedObject::SetApiSettings(std::string host, std::string domain) {
+  apiHost_ = host.empty() ? kDefaultApiHost : std::move(host);
+  apiDomain_ = std::move(domain);
+}
+
+std::string SharedObject::ApiDomainSetting() { return apiDomain_.empty() ? apiHost_ + kApiPortAndPath : apiDomain_; }
+
+void SharedObject::Deserialize(const engine::TemplateFields& f) {
+  if (f.Has("paramManager")) paramManager = f.ComponentOf<ParamManager>("paramManager");
+  if (f.Has("soundManager")) soundManager = f.ComponentOf<SoundManager>("soundManager");
+  if (f.Has("tutorialManager")) tutorialManager = f.ComponentOf<TutorialManager>("tutorialManager");
+  if (f.Has("mainCamera")) mainCamera = f.Object("mainCamera");
+}
 
 void SharedObject::Awake() {
   SingletonComponent::Awake();
@@ -14,15 +76,93 @@ void SharedObject::Awake() {
   engine::SetDebugLogEnabled(false);
 #endif
   gameObject()->DontDestroyOnLoad();
+  if (!soundManager) soundManager = gameObject()->GetComponent<SoundManager>();
   Initialize();
 }
 
-void SharedObject::Initialize() {}
+void SharedObject::Initialize() {
+  if (ParamManager* params = paramManager.get()) params->Load();
+  if (SoundManager* sound = soundManager.get()) {
+    sound->Initialize();
+    for (const char* list : {"Home", "Battle", "System"}) sound->LoadSoundList(list);
+  }
+}
+
+void SharedObject::ApplyStoredVolumes() {
+  SoundManager* sound = soundManager.get();
+  if (!sound) return;
+  sound->SetVolumeBgm(engine::PlayerPrefs::GetFloat(SaveKey::BgmPlayKey, 0.5f));
+  sound->SetVolumeSe(engine::PlayerPrefs::GetFloat(SaveKey::SePlayKey, 0.5f));
+}
 
 void SharedObject::Start() {
   // Every creation hook of the boot scene has run by now.
-  if (auto* transitions = Zenfold::SceneTransitionManager::Instance()) transitions->ChangeScene(Zenfold::SceneId::Ignition);
+  ApiClient* api = ApiClient::Instance();
+  if (api) api->SetDomain(ApiDomainSetting());
+  else engine::LogError("boot scene: no ApiClient; no server call can be made");
+
+  ApplyStoredVolumes();
+
+  if (api) {
+    api->OnCommonFailedCallback = [](const HttpErrorStruct& error) {
+      if (SharedObject* root = Instance()) root->OnCommonFailed(error);
+    };
+    api->OnStartCallApi = [](const ApiMasterData&) { UiUtility::StartUI(UI_ID::Ui_Connecting); };
+    api->OnEndCallApi = [](const ApiMasterData&) { CloseIfOpen(UI_ID::Ui_Connecting); };
+  }
+
+  if (auto* transitions = SceneTransitionManager::Instance()) transitions->ChangeScene(SceneId::Ignition);
   else engine::LogError("boot scene: no SceneTransitionManager; the game cannot start");
+}
+
+SharedObject::FailureMessage SharedObject::BuildFailureMessage(const HttpErrorStruct& error, const std::string& domain) {
+  const std::string apiName = error.ApiName.empty() ? std::string() : WithoutAll(error.ApiName, domain);
+  FailureMessage out;
+  if (error.IsServerError) {
+    out.returnToTitle = IsTurnOnTitle(error.ResponseCode);
+    out.text = FormatText("{0}", {out.returnToTitle ? error.ErrorStr + kReturnTitleText : error.ErrorStr});
+  } else if (error.IsHttpError) {
+    out.returnToTitle = true;
+    out.text = FormatText(kHttpErrorFormat, {error.ErrorStr, std::to_string(error.ResponseCode), apiName});
+  } else {
+    out.returnToTitle = true;
+    out.text = FormatText(kNetworkErrorFormat, {error.ErrorStr, apiName});
+  }
+  return out;
+}
+
+void SharedObject::OnCommonFailed(const HttpErrorStruct& error) {
+  ApiClient* api = ApiClient::Instance();
+  const FailureMessage message = BuildFailureMessage(error, api ? api->Domain() : std::string());
+
+  CloseIfOpen(UI_ID::Ui_Connecting);
+  CloseIfOpen(UI_ID::Ui_Loading);
+
+  auto* popup = dynamic_cast<UiPopup*>(UiUtility::StartUI(UI_ID::Ui_Popup));
+  if (!popup) {
+    // Without the popup the player cannot confirm; go back at once rather
+    // than leave the game waiting on a call that failed.
+    engine::LogError("API failure with no message popup to show it: ", message.text);
+    if (message.returnToTitle) ReturnToTitle();
+    return;
+  }
+  popup->IsInvokeCloseByBlackPlate = false;
+  const bool back = message.returnToTitle;
+  popup->OpenSimplePop(
+      [back] {
+        if (back) ReturnToTitle();
+      },
+      message.text, "");
+}
+
+void SharedObject::ReturnToTitle() {
+  for (int id = 0; id < kUiIdCount; ++id)
+    if (UiUtility::IsActive(static_cast<UI_ID>(id))) UiUtility::EndUI(static_cast<UI_ID>(id));
+  if (UiManager* ui = UiManager::Instance()) ui->DisposeAllUi();
+  if (ResourceManager* resources = ResourceManager::Instance()) resources->DisposeResource();
+  if (auto* transitions = SceneTransitionManager::Instance())
+    transitions->ChangeScene(SceneId::Ignition, SceneChangeEffect::eNone, SceneChangeEffect::eNone, nullptr,
+                             /*isDrawLoadingUi=*/true, /*isUnloadAsset=*/true);
 }
 
 }  // namespace Molvex

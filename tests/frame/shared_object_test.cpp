@@ -1,0 +1,177 @@
+// The game root's failure texts, its stored volumes and the API settings it
+// hands to the API client at start-up.
+#include "frame/shared_object.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/resource_manager.h"
+#include "data/save_key.h"
+#include "engine/platform.h"
+#include "engine/world.h"
+#include "net/api_client.h"
+#include "sound/sound_manager.h"
+
+namespace Molvex {
+namespace {
+
+namespace fs = std::filesystem;
+using Zenfold::HttpErrorStruct;
+
+const std::string kDomain = "http://127.0.0.1:38080/vtx-api-0.0.1-SNAPSHOT";
+
+HttpErrorStruct NetworkError(std::string text, std::string url, bool timeout = false) {
+  HttpErrorStruct e;
+  e.IsNetworkError = true;
+  e.IsTimeOutError = timeout;
+  e.ErrorStr = std::move(text);
+  e.ApiName = std::move(url);
+  return e;
+}
+
+HttpErrorStruct HttpError(long status, std::string text, std::string url, std::string body = {}) {
+  HttpErrorStruct e;
+  e.IsHttpError = true;
+  e.ResponseCode = status;
+  e.ErrorStr = std::move(text);
+  e.ApiName = std::move(url);
+  e.DownloadHanlder = std::move(body);
+  return e;
+}
+
+HttpErrorStruct ServerError(std::int64_t code, std::string message, std::string url) {
+  HttpErrorStruct e = HttpError(500, std::move(message), std::move(url));
+  e.IsServerError = true;
+  e.ResponseCode = code;
+  return e;
+}
+
+TEST(FailureMessageTest, TextsAndWhetherOkReturnsToTheTitle) {
+  struct Case {
+    const char* name;
+    HttpErrorStruct error;
+    std::string text;
+    bool returnToTitle;
+  } cases[] = {
+      {"time-out during login",
+       NetworkError("Request timeout: no answer within 30 s", kDomain + "/user/login", true),
+       "Request timeout: no answer within 30 s\n\r/user/login\n\rエラーが発生しました。\n\rタイトルに戻ります。", true},
+      {"connection refused", NetworkError("Couldn't connect to server", kDomain + "/equip/list"),
+       "Couldn't connect to server\n\r/equip/list\n\rエラーが発生しました。\n\rタイトルに戻ります。", true},
+      {"name taken: the server's message only, stay", ServerError(2001, "その名前は既に使われています", kDomain + "/user/register"),
+       "その名前は既に使われています", false},
+      {"maintenance: message and the title line", ServerError(999004, "ただいまメンテナンス中です", kDomain + "/user/login"),
+       "ただいまメンテナンス中です\n\rタイトルに戻ります。", true},
+      {"session error returns", ServerError(1002, "セッションが切れました", kDomain + "/equip/list"),
+       "セッションが切れました\n\rタイトルに戻ります。", true},
+      {"validation error stays", ServerError(1001, "入力が正しくありません", kDomain + "/equip/weapon"),
+       "入力が正しくありません", false},
+      {"a code the client does not know stays", ServerError(0, "?", kDomain + "/x"), "?", false},
+      {"404 with a plain body: status and path",
+       HttpError(404, "HTTP/1.1 404 Not Found", kDomain + "/raid/list", "no such page"),
+       "HTTP/1.1 404 Not Found(404)\n\r/raid/list\n\rエラーが発生しました。\n\rタイトルに戻ります。", true},
+      {"500 with an empty body", HttpError(500, "HTTP/1.1 500 Internal Server Error", kDomain + "/raid/end-list"),
+       "HTTP/1.1 500 Internal Server Error(500)\n\r/raid/end-list\n\rエラーが発生しました。\n\rタイトルに戻ります。", true},
+      {"no URL: an empty API name", NetworkError("boom", ""),
+       "boom\n\r\n\rエラーが発生しました。\n\rタイトルに戻ります。", true},
+      {"every occurrence of the domain is cut", NetworkError("x", kDomain + "/a" + kDomain + "/b"),
+       "x\n\r/a/b\n\rエラーが発生しました。\n\rタイトルに戻ります。", true},
+      {"a URL on another domain stays whole", NetworkError("x", "http://other:1/p"),
+       "x\n\rhttp://other:1/p\n\rエラーが発生しました。\n\rタイトルに戻ります。", true},
+      {"placeholders in the texts are not expanded again", HttpError(418, "{1}{2}", kDomain + "/{0}"),
+       "{1}{2}(418)\n\r/{0}\n\rエラーが発生しました。\n\rタイトルに戻ります。", true},
+  };
+  for (const Case& c : cases) {
+    SharedObject::FailureMessage m = SharedObject::BuildFailureMessage(c.error, kDomain);
+    EXPECT_EQ(m.text, c.text) << c.name;
+    EXPECT_EQ(m.returnToTitle, c.returnToTitle) << c.name;
+  }
+}
+
+class SharedObjectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "raid_shared_object_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dataDir = pattern;
+    engine::SetPersistentDataPath(dataDir);
+  }
+  void TearDown() override {
+    engine::World::Get().Clear();
+    SharedObject::SetApiSettings(SharedObject::kDefaultApiHost);
+    engine::SetPersistentDataPath("");
+    std::error_code ec;
+    fs::remove_all(dataDir, ec);
+  }
+  // The boot scene's root and API client; the root starts in the first frame.
+  SharedObject* Boot() {
+    engine::GameObject* object = engine::GameObject::Create("SharedObject");
+    object->AddComponent<SoundManager>();
+    auto* root = object->AddComponent<SharedObject>();
+    api = engine::GameObject::Create("ApiClient")->AddComponent<Zenfold::ApiClient>();
+    engine::World::Get().Step(1.f / 60.f);
+    return root;
+  }
+  std::string dataDir;
+  Zenfold::ApiClient* api = nullptr;
+};
+
+TEST_F(SharedObjectTest, StoredVolumesAreAppliedWithHalfForMissingKeys) {
+  struct Case {
+    const char* name;
+    std::optional<float> bgm, se;
+    float bgmVolume, seVolume;
+  } cases[] = {
+      {"first run", std::nullopt, std::nullopt, 0.5f, 0.5f},
+      {"both off", 0.0f, 0.0f, 0.0f, 0.0f},
+      {"music off", 0.0f, 0.5f, 0.0f, 0.5f},
+      {"effects off, music missing", std::nullopt, 0.0f, 0.5f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::PlayerPrefs::DeleteAll();
+    if (c.bgm) engine::PlayerPrefs::SetFloat(Zenfold::SaveKey::BgmPlayKey, *c.bgm);
+    if (c.se) engine::PlayerPrefs::SetFloat(Zenfold::SaveKey::SePlayKey, *c.se);
+    SharedObject* root = Boot();
+    SoundManager* sound = root->soundManager.get();
+    ASSERT_NE(sound, nullptr) << "the manager on the root's object is taken when none is authored";
+    ASSERT_EQ(sound->seSound.size(), 16u);
+    ASSERT_EQ(sound->bgmSound.size(), 1u);
+    EXPECT_FLOAT_EQ(sound->bgmSound[0].source->volume(), c.bgmVolume);
+    for (auto& node : sound->seSound) EXPECT_FLOAT_EQ(node.source->volume(), c.seVolume);
+    engine::World::Get().Clear();
+  }
+}
+
+TEST_F(SharedObjectTest, TheApiClientGetsTheConfiguredDomainAndTheHooks) {
+  struct Case {
+    std::string host, domain, expected;
+  } cases[] = {
+      {"", "", "http://127.0.0.1:38080/vtx-api-0.0.1-SNAPSHOT"},
+      {"game.example", "", "http://game.example:38080/vtx-api-0.0.1-SNAPSHOT"},
+      {"ignored", "127.0.0.1:45001/vtx-api-0.0.1-SNAPSHOT", "http://127.0.0.1:45001/vtx-api-0.0.1-SNAPSHOT"},
+  };
+  for (const Case& c : cases) {
+    SharedObject::SetApiSettings(c.host, c.domain);
+    Boot();
+    EXPECT_EQ(api->Domain(), c.expected);
+    EXPECT_TRUE(api->OnStartCallApi && api->OnEndCallApi && api->OnCommonFailedCallback);
+    engine::World::Get().Clear();
+  }
+}
+
+TEST_F(SharedObjectTest, WithoutAMessagePopupAFatalErrorGoesBackAtOnce) {
+  SharedObject* root = Boot();
+  auto* resources = engine::GameObject::Create("ResourceManager")->AddComponent<Zenfold::ResourceManager>();
+  resources->weaponAtlas = std::make_shared<engine::SpriteAtlas>();
+
+  root->OnCommonFailed(ServerError(2001, "その名前は既に使われています", kDomain + "/user/register"));
+  EXPECT_NE(resources->weaponAtlas, nullptr) << "an error that stays leaves everything as it was";
+
+  root->OnCommonFailed(NetworkError("Couldn't connect to server", kDomain + "/user/login"));
+  EXPECT_EQ(resources->weaponAtlas, nullptr) << "nobody can confirm: the return to the title runs at once";
+}
+
+}  // namespace
+}  // namespace Molvex

@@ -1,0 +1,333 @@
+// The headless client's boot scene (built assets) with its API client pointed
+// at a closed port, a port that never answers and a server answering errors:
+// the common failure handler shows the popup, and its OK either leaves the
+// player where he was or goes back through the ignition scene with a fresh UI
+// pool. Screenshots of the popups go to <build>/screenshots/.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "data/register.h"
+#include "data/resource_manager.h"
+#include "engine/app.h"
+#include "engine/http.h"
+#include "engine/input.h"
+#include "engine/main_thread.h"
+#include "engine/platform.h"
+#include "engine/resources.h"
+#include "engine/text.h"
+#include "engine/world.h"
+#include "frame/register.h"
+#include "frame/scene_transition_manager.h"
+#include "frame/shared_object.h"
+#include "net/api_client.h"
+#include "net/records.h"
+#include "net/register.h"
+#include "sound/register.h"
+#include "ui/register.h"
+#include "ui/ui_load_option.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_popup.h"
+#include "ui/ui_utility.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace Zenfold;
+namespace fs = std::filesystem;
+
+constexpr const char* kBasePath = "/vtx-api-0.0.1-SNAPSHOT";
+constexpr const char* kNetworkTail = "\n\r/user/login\n\rエラーが発生しました。\n\rタイトルに戻ります。";
+
+sockaddr_in Loopback() {
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return addr;
+}
+
+int PortOf(int fd) {
+  sockaddr_in addr{};
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  return ntohs(addr.sin_port);
+}
+
+int ClosedPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr = Loopback();
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  int port = PortOf(fd);
+  ::close(fd);
+  return port;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+class ClientApiFailureTest : public ::testing::Test {
+ public:
+  static void SetUpTestSuite() {
+    app = new engine::App;
+    engine::AppOptions options;
+    options.headless = true;
+    options.audio = false;
+    ASSERT_TRUE(app->Init(options));
+  }
+  static void TearDownTestSuite() {
+    delete app;
+    app = nullptr;
+  }
+
+ protected:
+  void SetUp() override {
+    ASSERT_NE(app, nullptr);
+    engine::MainThreadQueue::Clear();
+    std::string pattern = (fs::temp_directory_path() / "raid_client_api_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dataDir = pattern;
+    engine::SetPersistentDataPath(dataDir);
+    engine::Resources::Reset();
+    engine::Resources::SetRoot(RAID_ASSETS_DIR);
+    UiEnvData::Reset();
+    RegisterFrameComponents();
+    RegisterUiComponents();
+    RegisterSoundComponents();
+    RegisterDataComponents();
+    RegisterNetComponents();
+    UiPopupBase::stackPopupUiid.clear();
+    engine::Input::Reset();
+    SceneTransitionManager::SetSceneChangedListener([this](SceneId id) { scenes.push_back(SceneIdName(id)); });
+  }
+
+  void TearDown() override {
+    engine::World::Get().Clear();
+    engine::HttpShutdown();
+    if (server) server->stop();
+    if (serverThread.joinable()) serverThread.join();
+    server.reset();
+    if (silentFd >= 0) ::close(silentFd);
+    SceneTransitionManager::SetSceneChangedListener(nullptr);
+    Molvex::SharedObject::SetApiSettings(Molvex::SharedObject::kDefaultApiHost);
+    engine::MainThreadQueue::Clear();
+    engine::Input::Reset();
+    engine::Resources::Reset();
+    UiEnvData::Reset();
+    engine::SetPersistentDataPath("");
+    std::error_code ec;
+    fs::remove_all(dataDir, ec);
+  }
+
+  static void Frame() {
+    app->Iterate();
+    std::this_thread::sleep_for(200us);
+  }
+  static bool FramesUntil(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      Frame();
+    }
+    return true;
+  }
+  static bool Settled() {
+    auto* transitions = SceneTransitionManager::Instance();
+    return transitions && !transitions->isSceneChangeing && transitions->activeSceneId() == SceneId::Title;
+  }
+
+  // Loads the boot scene with the API client pointed at `domain` and runs the
+  // game flow until the title scene is reached.
+  void Boot(const std::string& domain) {
+    Molvex::SharedObject::SetApiSettings("", domain);
+    engine::World::Get().LoadSceneAsync("Boot");
+    ASSERT_TRUE(FramesUntil([this] { return !scenes.empty() && scenes.back() == "Title" && Settled(); }))
+        << "the game flow never reached the title";
+    ASSERT_EQ(scenes, (std::vector<std::string>{"Ignition", "Game", "Title"}));
+    api = ApiClient::Instance();
+    ASSERT_NE(api, nullptr);
+    ASSERT_EQ(api->Domain(), "http://" + domain);
+    ASSERT_NE(UiManager::Instance(), nullptr);
+    poolSize = UiManager::Instance()->UiPoolSize();
+    ASSERT_GT(poolSize, 0);
+  }
+
+  std::string LocalDomain(int port) const { return "127.0.0.1:" + std::to_string(port) + kBasePath; }
+
+  void StartServer(int status, std::string body) {
+    server = std::make_unique<httplib::Server>();
+    server->Post(std::string(kBasePath) + "/user/login", [status, body](const httplib::Request&, httplib::Response& res) {
+      res.status = status;
+      if (!body.empty()) res.set_content(body, "application/json");
+    });
+    serverPort = server->bind_to_any_port("127.0.0.1");
+    ASSERT_GT(serverPort, 0);
+    serverThread = std::thread([this] { server->listen_after_bind(); });
+    // stop() is lost on a server that has not started listening yet.
+    for (int i = 0; i < 2000 && !server->is_running(); ++i) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(server->is_running());
+  }
+
+  // A port that accepts connections into its backlog and never answers.
+  int SilentPort() {
+    silentFd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr = Loopback();
+    ::bind(silentFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(silentFd, 8);
+    return PortOf(silentFd);
+  }
+
+  // Calls login as the title scene does, without an error callback, and waits for the popup.
+  UiPopup* LoginAndWaitForThePopup() {
+    LoginApiRequest login;
+    login.uniqueId = "device-1";
+    login.userId = "100001";
+    api->CallApi<LoginApiResponse>(ApiId::login, login, [this](const LoginApiResponse&) { ++successes; });
+    EXPECT_TRUE(UiUtility::IsActive(UI_ID::Ui_Connecting)) << "the connecting overlay opens with the call";
+    if (!FramesUntil([] { return UiUtility::IsActive(UI_ID::Ui_Popup); })) return nullptr;
+    EXPECT_EQ(successes, 0);
+    EXPECT_FALSE(UiUtility::IsActive(UI_ID::Ui_Connecting));
+    EXPECT_FALSE(UiUtility::IsActive(UI_ID::Ui_Loading)) << "the ignition gauge is closed by the failure";
+    return dynamic_cast<UiPopup*>(UiUtility::GetUI(UI_ID::Ui_Popup));
+  }
+
+  static void Screenshot(const std::string& name) {
+    fs::create_directories(std::string(RAID_BINARY_DIR) + "/screenshots");
+    EXPECT_TRUE(app->SaveScreenshot(std::string(RAID_BINARY_DIR) + "/screenshots/" + name + ".png"));
+  }
+
+  // A real tap on the OK button through the event system: press, then release.
+  static void TapOk(UiPopup* popup) {
+    ASSERT_TRUE(popup->okTransform);
+    engine::Vector2 at = popup->okTransform->transform().WorldRect().Center();
+    engine::Input::Push(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, at));
+    Frame();
+    engine::Input::Push(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, at));
+    Frame();
+  }
+
+  // After OK of an error that returns: every screen closed, the old pool and the
+  // atlases gone, and the game back at the title through the ignition scene.
+  void ExpectReturnToTitle(engine::Ref<UiPopup> oldPopup) {
+    ASSERT_TRUE(FramesUntil([this] { return scenes.size() >= 6 && Settled(); })) << "no return through the ignition scene";
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Ignition", "Game", "Title", "Ignition", "Game", "Title"}));
+    EXPECT_FALSE(oldPopup) << "the pooled screens were destroyed";
+    EXPECT_EQ(UiManager::Instance()->UiPoolSize(), poolSize) << "the ignition scene rebuilt the pool";
+    EXPECT_FALSE(UiUtility::IsActive(UI_ID::Ui_Popup));
+    ResourceManager* resources = ResourceManager::Instance();
+    ASSERT_NE(resources, nullptr);
+    EXPECT_EQ(resources->weaponAtlas, nullptr);
+    EXPECT_EQ(resources->tutorialAtlas, nullptr);
+    // The player's data and the API client live on.
+    EXPECT_EQ(ApiClient::Instance(), api);
+  }
+
+  // Stands in for the atlases the home scene would have loaded.
+  static void PretendAtlasesLoaded() {
+    ResourceManager* resources = ResourceManager::Instance();
+    ASSERT_NE(resources, nullptr);
+    resources->weaponAtlas = std::make_shared<engine::SpriteAtlas>();
+    resources->tutorialAtlas = std::make_shared<engine::SpriteAtlas>();
+  }
+
+  static inline engine::App* app = nullptr;
+  std::string dataDir;
+  std::vector<std::string> scenes;
+  ApiClient* api = nullptr;
+  int poolSize = 0;
+  int successes = 0;
+  std::unique_ptr<httplib::Server> server;
+  std::thread serverThread;
+  int serverPort = 0;
+  int silentFd = -1;
+};
+
+TEST_F(ClientApiFailureTest, AClosedPortShowsTheNetworkFailureAndOkRestartsFromTheIgnitionScene) {
+  Boot(LocalDomain(ClosedPort()));
+  PretendAtlasesLoaded();
+  UiPopup* popup = LoginAndWaitForThePopup();
+  ASSERT_NE(popup, nullptr) << "no failure popup";
+  const std::string text = popup->uiDetailText->text();
+  EXPECT_TRUE(EndsWith(text, kNetworkTail)) << text;
+  EXPECT_GT(text.size(), std::string(kNetworkTail).size()) << "the transport's own error text comes first";
+  EXPECT_FALSE(popup->IsInvokeCloseByBlackPlate);
+  Screenshot("api_failure_network");
+  engine::Ref<UiPopup> watched(popup);
+  TapOk(popup);
+  ExpectReturnToTitle(watched);
+}
+
+TEST_F(ClientApiFailureTest, AServerThatNeverAnswersShowsTheTimeOutAfterTheTimeOut) {
+  Boot(LocalDomain(SilentPort()));
+  api->TimeOutTime = 1;
+  const auto started = std::chrono::steady_clock::now();
+  UiPopup* popup = LoginAndWaitForThePopup();
+  ASSERT_NE(popup, nullptr) << "no failure popup";
+  EXPECT_GE(std::chrono::steady_clock::now() - started, 900ms) << "the popup waits for the time-out";
+  const std::string text = popup->uiDetailText->text();
+  EXPECT_EQ(text.rfind("Request timeout", 0), 0u) << text;
+  EXPECT_TRUE(EndsWith(text, kNetworkTail)) << text;
+  Screenshot("api_failure_timeout");
+  engine::Ref<UiPopup> watched(popup);
+  TapOk(popup);
+  ExpectReturnToTitle(watched);
+}
+
+struct ServerErrorCase {
+  const char* name;
+  int status;
+  std::string body;
+  std::string text;
+  bool returns;
+};
+
+// Names the case in test listings instead of its bytes.
+void PrintTo(const ServerErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class ClientServerErrorTest : public ClientApiFailureTest, public ::testing::WithParamInterface<ServerErrorCase> {};
+
+TEST_P(ClientServerErrorTest, TheServersMessageIsShownAndOnlyFatalErrorsReturn) {
+  const ServerErrorCase& c = GetParam();
+  StartServer(c.status, c.body);
+  Boot(LocalDomain(serverPort));
+  PretendAtlasesLoaded();
+  UiPopup* popup = LoginAndWaitForThePopup();
+  ASSERT_NE(popup, nullptr) << "no failure popup";
+  EXPECT_EQ(popup->uiDetailText->text(), c.text);
+  Screenshot(std::string("api_failure_") + c.name);
+  engine::Ref<UiPopup> watched(popup);
+  TapOk(popup);
+  if (c.returns) {
+    ExpectReturnToTitle(watched);
+    return;
+  }
+  // The popup closes and the player stays: no scene change, the pool and the atlases kept.
+  for (int i = 0; i < 60; ++i) Frame();
+  EXPECT_FALSE(UiUtility::IsActive(UI_ID::Ui_Popup));
+  EXPECT_TRUE(watched) << "the pooled popup was only closed";
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Ignition", "Game", "Title"}));
+  EXPECT_NE(ResourceManager::Instance()->weaponAtlas, nullptr);
+  EXPECT_EQ(UiManager::Instance()->UiPoolSize(), poolSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ClientServerErrorTest,
+    ::testing::Values(
+        ServerErrorCase{"name_taken_2001", 409, R"({"result":1,"code":2001,"message":"その名前は既に使われています"})",
+                        "その名前は既に使われています", false},
+        ServerErrorCase{"maintenance_999004", 503, R"({"result":1,"code":999004,"message":"ただいまメンテナンス中です"})",
+                        "ただいまメンテナンス中です\n\rタイトルに戻ります。", true},
+        ServerErrorCase{"http_404", 404, "no such page",
+                        "HTTP/1.1 404 Not Found(404)\n\r/user/login\n\rエラーが発生しました。\n\rタイトルに戻ります。", true}),
+    [](const ::testing::TestParamInfo<ServerErrorCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
