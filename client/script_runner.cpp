@@ -1,5 +1,6 @@
 #include "client/script_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "engine/ui_events.h"
 #include "engine/world.h"
 #include "frame/scene_transition_manager.h"
+#include "ui/ui_list_plate_base.h"
 
 namespace client {
 
@@ -103,7 +105,25 @@ GameObject* ScriptRunner::Resolve(const std::string& target, std::string& why) {
     }
   }
   if (tail.rfind("plate[", 0) == 0) {
-    why = "list plates are not addressable on " + head + ": it has no list control";
+    // The plate that shows data index i now: plates are recycled while the list scrolls.
+    const std::string digits = tail.substr(6, tail.size() > 7 ? tail.size() - 7 : 0);
+    if (tail.back() != ']' || digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+      why = "target " + target + " is not <screen>.plate[<data index>]";
+      return nullptr;
+    }
+    const int wanted = std::stoi(digits);
+    bool any = false;
+    int lowest = 0, highest = 0;
+    for (auto* plate : root->GetComponentsInChildren<Zenfold::UiListPlateBase>(false)) {
+      if (plate->Idx() == wanted) return plate->gameObject();
+      lowest = any ? std::min(lowest, plate->Idx()) : plate->Idx();
+      highest = any ? std::max(highest, plate->Idx()) : plate->Idx();
+      any = true;
+    }
+    why = !any ? head + " shows no list plates"
+               : head + " shows data " + std::to_string(lowest) + ".." + std::to_string(highest) + ", not " +
+                     std::to_string(wanted);
     return nullptr;
   }
   GameObject* o = root->name() == tail ? root : root->FindDeep(tail);

@@ -4,6 +4,7 @@
 #include "ui/ui_connecting.h"
 #include "ui/ui_custom_button.h"
 #include "ui/ui_input.h"
+#include "ui/ui_list_plate_base.h"
 #include "ui/ui_loading.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_popup.h"
@@ -11,6 +12,7 @@
 #include "ui/ui_popup_image.h"
 #include "ui/ui_popup_input_text.h"
 #include "ui/ui_popup_text_scroll.h"
+#include "ui/ui_text_effects.h"
 
 namespace Zenfold {
 
@@ -28,6 +30,14 @@ void RegisterUiComponents() {
   // Button groups and long presses.
   ComponentRegistry::Register<UiInput>();
   ComponentRegistry::Register<UiCustomButton>();
+  // List plates (the lists themselves are registered by their screens) and text and image effects.
+  ComponentRegistry::Register<UiListPlateBase>();
+  ComponentRegistry::Register<RollingTextFade>();
+  ComponentRegistry::Register<GlyphColorChanger>();
+  ComponentRegistry::Register<UiTextScroll>();
+  ComponentRegistry::Register<UvScrollRawImage>();
+  ComponentRegistry::Register<UiCacheSprites>();
+  ComponentRegistry::Register<DialogManager>();
 }
 
 }  // namespace Zenfold
