@@ -17,6 +17,7 @@
 #include "frame/scene_transition_manager.h"
 #include "frame/shared_object.h"
 #include "net/register.h"
+#include "screens/register.h"
 #include "sound/register.h"
 #include "ui/register.h"
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   RegisterSoundComponents();
   Zenfold::RegisterDataComponents();
   Zenfold::RegisterNetComponents();
+  Molvex::RegisterScreenComponents();
   Molvex::SharedObject::SetApiSettings(opt.apiHost, opt.apiDomain);
 
   engine::App app;

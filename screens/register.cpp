@@ -1,0 +1,35 @@
+#include "screens/register.h"
+
+#include "battle/chara_anim.h"
+#include "engine/template.h"
+#include "screens/chara_equip/chara_equip_scene.h"
+#include "screens/chara_equip/ui_chara_equip.h"
+#include "screens/chara_top/chara_top_scene.h"
+#include "screens/chara_top/ui_chara_top.h"
+#include "screens/chara_top/ui_header.h"
+#include "screens/items/register_items.h"
+#include "screens/register_user/register_user_scene.h"
+#include "screens/title/title_scene.h"
+#include "screens/title/ui_title.h"
+
+namespace Molvex {
+
+void RegisterScreenComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterCharaAnimTypes();
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<TitleScene>();
+  ComponentRegistry::Register<UiTitle>();
+  ComponentRegistry::Register<RegisterUserScene>();
+  ComponentRegistry::Register<CharaTopScene>();
+  ComponentRegistry::Register<UiCharaTop>();
+  ComponentRegistry::Register<UiHeader>();
+  ComponentRegistry::Register<UiProfile>();
+  ComponentRegistry::Register<CharaEquipScene>();
+  ComponentRegistry::Register<UiCharaEquip>();
+  RegisterItemScreenComponents();
+}
+
+}  // namespace Molvex

@@ -1,0 +1,105 @@
+#include "screens/register_user/register_user_scene.h"
+
+#include "data/save_key.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "net/api_utility.h"
+#include "net/records/request_records.h"
+#include "screens/screen_common.h"
+#include "ui/ui_popup.h"
+#include "ui/ui_utility.h"
+
+namespace Molvex {
+
+using namespace Zenfold;
+using InputError = UiPopupInputText::InputTextErrorStatus;
+
+engine::Task RegisterUserScene::InitCroutineCore() { co_await engine::NextFrame(); }
+
+engine::Task RegisterUserScene::EndCroutineCore() {
+  co_await engine::NextFrame();
+  if (UiBase* title = UiUtility::GetUI(UI_ID::Ui_Title)) UiUtility::EndUI(title);
+}
+
+void RegisterUserScene::LoadEndedScene(SendObjectList) {
+  auto* input = dynamic_cast<UiPopupInputText*>(UiUtility::StartUI(UI_ID::Ui_PopupInputText));
+  if (!input) {
+    engine::LogError("registration: the name input popup cannot be opened");
+    return;
+  }
+  input->IsInvokeCloseByBlackPlate = false;
+  // The pooled popup outlives this scene; the handle empties when it is gone.
+  engine::Ref<RegisterUserScene> self(this);
+  input->DecideCallback = [self](const std::string& name) {
+    if (RegisterUserScene* scene = self.get()) scene->Confirm(name);
+  };
+  input->ErrorCallback = [](InputError status) { ShowInputError(status); };
+}
+
+std::string RegisterUserScene::ErrorText(InputError status) {
+  switch (status) {
+    case InputError::NotEnoughText:
+      return FormatText(kNotEnoughText, {std::to_string(UiPopupInputText::MinTextStringNum)});
+    case InputError::OverText:
+      return FormatText(kOverText, {std::to_string(UiPopupInputText::MaxTextStringNum)});
+    case InputError::Empty:
+      return kEmptyText;
+    default:
+      return {};
+  }
+}
+
+void RegisterUserScene::ShowInputError(InputError status) {
+  auto* popup = dynamic_cast<UiPopup*>(UiUtility::StartUI(UI_ID::Ui_Popup));
+  if (!popup) return;
+  popup->IsInvokeCloseByBlackPlate = false;
+  popup->OpenSimplePop(nullptr, ErrorText(status), "");
+}
+
+void RegisterUserScene::Confirm(const std::string& name) {
+  auto* popup = dynamic_cast<UiPopup*>(UiUtility::StartUI(UI_ID::Ui_Popup));
+  if (!popup) return;
+  popup->IsInvokeCloseByBlackPlate = false;
+  engine::Ref<RegisterUserScene> self(this);
+  popup->OpenPopup(
+      [self, name] {
+        if (RegisterUserScene* scene = self.get()) scene->StartTask(scene->CallRegisterApi(name));
+      },
+      nullptr, FormatText(kConfirmText, {name}), "");
+}
+
+engine::Task RegisterUserScene::CallRegisterApi(std::string registerName) {
+  RegisterUserApiRequest registration;
+  registration.uniqueId = engine::DeviceUniqueIdentifier();
+  registration.userName = registerName;
+  const std::string uniqueId = registration.uniqueId;
+  engine::Task registered = CallApiAndWait<RegisterUserApiResponse>(
+      ApiId::registeruser, registration, [uniqueId](const RegisterUserApiResponse& response) {
+        // The identity is kept the moment the server has accepted it, so that
+        // a failure from here on still finds the player registered.
+        engine::PlayerPrefs::SetString(SaveKey::UuId, uniqueId);
+        engine::PlayerPrefs::SetString(SaveKey::UserId, response.userId);
+        engine::PlayerPrefs::Save();
+      });
+  co_await registered;
+
+  LoginApiRequest login;
+  login.uniqueId = engine::PlayerPrefs::GetString(SaveKey::UuId);
+  login.userId = engine::PlayerPrefs::GetString(SaveKey::UserId);
+  engine::Task signedIn = CallApiAndWait<LoginApiResponse>(ApiId::login, login, [](const LoginApiResponse& response) {
+    if (UserData* data = GameUserData()) data->SetUserName(response.userName);
+  });
+  co_await signedIn;
+
+  // A new player has joined no raid and has none ended: those lists are not fetched.
+  engine::Task items = ApiUtility::CallApiUpdateItem();
+  co_await items;
+  engine::Task notice = ApiUtility::CallApiGetNotificaionText();
+  co_await notice;
+
+  if (UiBase* input = UiUtility::GetUI(UI_ID::Ui_PopupInputText)) UiUtility::EndUI(input);
+  ChangeScene(SceneId::CharaTop, SceneChangeEffect::ToBlack1, SceneChangeEffect::ToBlack0, nullptr,
+              /*isDrawLoadingUi=*/true, /*isUnloadAsset=*/false);
+}
+
+}  // namespace Molvex

@@ -1,0 +1,53 @@
+// What the game's scenes and screens share: texts with "{0}" arguments, scene
+// changes through the transition manager, the game root's sound and data, and
+// server calls that a scene's task waits on.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/user_data.h"
+#include "engine/task.h"
+#include "frame/scene_base.h"
+#include "frame/scene_change_effect.h"
+#include "frame/scene_id.h"
+#include "net/api_client.h"
+
+class SoundManager;
+
+namespace Molvex {
+
+// Replaces "{0}", "{1}", ... by the arguments in one pass: an argument that
+// itself holds "{1}" stays as it is. Unknown indices stay in the text.
+std::string FormatText(const std::string& format, const std::vector<std::string>& args);
+
+// Asks the transition manager for a change; nothing happens without one.
+void ChangeScene(Zenfold::SceneId scene, int outEffect = Zenfold::SceneChangeEffect::eNone,
+                 int inEffect = Zenfold::SceneChangeEffect::eNone, Zenfold::SendObjectList sendObject = nullptr,
+                 bool isDrawLoadingUi = false, bool isUnloadAsset = false);
+
+// The game root's sound manager and player data; null without a game root.
+SoundManager* GameSound();
+Zenfold::UserData* GameUserData();
+
+// Calls an API with a request record and waits (once per frame) until its
+// success callback has run. A failed or dropped call never completes: the
+// common failure handler tells the player, and the waiting task ends with its
+// owner. The completion flag is shared with the callback, which may arrive
+// after the waiting task is gone.
+template <class Response, class Request>
+engine::Task CallApiAndWait(Zenfold::ApiId apiId, Request request, std::function<void(const Response&)> onSuccess) {
+  auto done = std::make_shared<bool>(false);
+  if (Zenfold::ApiClient* api = Zenfold::ApiClient::Instance()) {
+    api->CallApi<Response>(apiId, request, [done, onSuccess = std::move(onSuccess)](const Response& response) {
+      *done = true;
+      if (onSuccess) onSuccess(response);
+    });
+  }
+  auto finished = [&done] { return *done; };
+  co_await engine::WaitUntil(finished);
+}
+
+}  // namespace Molvex

@@ -1,0 +1,274 @@
+// End to end: the real raid_server on a free port with a temporary database,
+// and the real headless raid_client playing the UI scripts of scripts/ against
+// it (title, registration, login, home). Scripts use {PLACEHOLDERS} that each
+// test fills in; their screenshots go to <build>/screenshots/screens/.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "process.h"
+
+namespace {
+
+using raid_e2e::ReadFile;
+using raid_e2e::RunResult;
+using raid_e2e::Server;
+using raid_e2e::TempDir;
+using raid_e2e::WriteFile;
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+const std::string kClient = std::string(RAID_BINARY_DIR) + "/client/raid_client";
+const std::string kServer = std::string(RAID_BINARY_DIR) + "/server/raid_server";
+const std::string kScripts = std::string(RAID_SCREENS_SOURCE_DIR) + "/scripts";
+const std::string kShots = std::string(RAID_BINARY_DIR) + "/screenshots/screens";
+constexpr const char* kBasePath = "/vtx-api-0.0.1-SNAPSHOT";
+
+// Exactly six characters (the longest name allowed) and one more.
+const std::string kName = "勇者アレクス";
+const std::string kLongName = "あいうえおかき";
+
+// The server's side, asked directly over HTTP: what a new player starts with.
+struct Probe {
+  explicit Probe(int port) : http("127.0.0.1", port) {}
+  httplib::Client http;
+
+  httplib::Result Post(const std::string& api, const Json& body, const std::string& cookie = {}) {
+    httplib::Headers headers;
+    if (!cookie.empty()) headers.emplace("Cookie", cookie);
+    return http.Post((kBasePath + api).c_str(), headers, body.dump(), "application/json");
+  }
+
+  // Registers and signs in a player; returns the session cookie.
+  std::string NewPlayer(const std::string& name) {
+    auto reg = Post("/user/register", {{"uniqueId", "probe-" + name}, {"userName", name}});
+    EXPECT_TRUE(reg && reg->status == 200) << (reg ? reg->body : "no answer");
+    if (!reg) return {};
+    const std::string userId = Json::parse(reg->body).value("userId", "");
+    auto login = Post("/user/login", {{"uniqueId", "probe-" + name}, {"userId", userId}});
+    EXPECT_TRUE(login && login->status == 200);
+    if (!login) return {};
+    const std::string setCookie = login->get_header_value("Set-Cookie");
+    return setCookie.substr(0, setCookie.find(';'));
+  }
+
+  // The five header totals of a new player's worn equipment, by the rules the
+  // header shows: HP of the armour, ATK/DEF/SPD of weapon and armour, CRI of the weapon.
+  std::map<std::string, int> StarterTotals() {
+    const std::string cookie = NewPlayer("見本");
+    httplib::Headers headers{{"Cookie", cookie}};
+    auto list = http.Get((std::string(kBasePath) + "/equip/list").c_str(), headers);
+    EXPECT_TRUE(list && list->status == 200);
+    std::map<std::string, int> totals{{"HP", 0}, {"ATK", 0}, {"DEF", 0}, {"SPD", 0}, {"CRI", 0}};
+    if (!list) return totals;
+    const Json body = Json::parse(list->body);
+    int wornWeapons = 0, wornArmour = 0;
+    for (const Json& w : body.at("weapons")) {
+      if (!w.value("equipped", false)) continue;
+      ++wornWeapons;
+      totals["ATK"] += w.value("attack", 0);
+      totals["DEF"] += w.value("defense", 0);
+      totals["SPD"] += w.value("speed", 0);
+      totals["CRI"] += w.value("criticalRate", 0);
+    }
+    for (const Json& a : body.at("armors")) {
+      if (!a.value("equipped", false)) continue;
+      ++wornArmour;
+      totals["HP"] += a.value("hp", 0);
+      totals["ATK"] += a.value("attack", 0);
+      totals["DEF"] += a.value("defense", 0);
+      totals["SPD"] += a.value("speed", 0);
+    }
+    EXPECT_EQ(wornWeapons, 1);
+    EXPECT_EQ(wornArmour, 4);
+    return totals;
+  }
+
+  // What the server answers when a taken name is registered again.
+  std::string TakenNameMessage(const std::string& name) {
+    auto reg = Post("/user/register", {{"uniqueId", "probe-again-" + name}, {"userName", name}});
+    EXPECT_TRUE(reg && reg->status == 400);
+    if (!reg) return {};
+    const Json body = Json::parse(reg->body);
+    EXPECT_EQ(body.value("code", 0), 2001);
+    return body.value("message", "");
+  }
+};
+
+// Script texts escape line breaks as \n and \r.
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
+}
+
+// The API paths the server logged, in order ("POST /vtx-api-0.0.1-SNAPSHOT/user/login 200 ..." -> "/user/login").
+std::vector<std::string> RequestedApis(const std::string& log) {
+  std::vector<std::string> apis;
+  const std::regex line(std::string("(GET|POST) ") + kBasePath + "(/[^ ?]*)");
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+    apis.push_back((*it)[2]);
+  return apis;
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+class ScreensEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(kClient)) << kClient;
+    ASSERT_TRUE(fs::exists(kServer)) << kServer;
+    fs::create_directories(kShots);
+    server = std::make_unique<Server>(kServer, work.File("raid.db"), work.File("server.log"));
+  }
+
+  // Plays scripts/<name> with the placeholders filled in, in the data folder `dataDir`.
+  RunResult Play(const std::string& name, const std::string& dataDir, std::map<std::string, std::string> values = {}) {
+    std::string text = ReadFile(kScripts + "/" + name);
+    EXPECT_FALSE(text.empty()) << "no script " << name;
+    values.emplace("SHOTS", kShots);
+    values.emplace("NAME", kName);
+    values.emplace("LONG_NAME", kLongName);
+    for (const auto& [key, value] : values)
+      for (size_t at; (at = text.find("{" + key + "}")) != std::string::npos;) text.replace(at, key.size() + 2, value);
+    const std::string script = work.File(name);
+    WriteFile(script, text);
+    return raid_e2e::Run({kClient, "--headless", "--log-scenes", "--data-dir", dataDir, "--api-domain",
+                          server->ApiDomain(), "--script", script, "--timeout", "150"},
+                         work.Path(), 180);
+  }
+
+  static void ExpectPassed(const RunResult& run, const std::string& what) {
+    EXPECT_EQ(run.exitCode, 0) << what << "\nstdout:\n" << run.out << "\nstderr:\n" << run.err;
+  }
+
+  // The APIs requested after the first `from` ones, once at least `count` more
+  // have been logged: the server writes a request's line after answering it.
+  std::vector<std::string> ApisSince(size_t from, size_t count) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::vector<std::string> apis = RequestedApis(server->Log());
+    while (apis.size() < from + count && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      apis = RequestedApis(server->Log());
+    }
+    apis.erase(apis.begin(), apis.begin() + static_cast<long>(std::min(from, apis.size())));
+    return apis;
+  }
+
+  static Json Prefs(const std::string& dataDir) {
+    const std::string text = ReadFile(dataDir + "/prefs.json");
+    return text.empty() ? Json::object() : Json::parse(text);
+  }
+
+  TempDir work{"raid_screens_e2e"};
+  std::unique_ptr<Server> server;
+};
+
+TEST_F(ScreensEndToEnd, ANewPlayerIsToldTheNameRulesBeforeAnythingIsSent) {
+  const std::string data = work.File("data");
+  RunResult run = Play("register_name_rules.ui", data);
+  ExpectPassed(run, "the name rules");
+  EXPECT_NE(run.out.find("scene: RegisterUser"), std::string::npos);
+  EXPECT_TRUE(RequestedApis(server->Log()).empty()) << server->Log();
+  const Json prefs = Prefs(data);
+  EXPECT_FALSE(prefs.contains("uuid"));
+  EXPECT_FALSE(prefs.contains("userId"));
+}
+
+TEST_F(ScreensEndToEnd, RegistrationThenLoginThenTheServerGoneDuringLogin) {
+  const std::map<std::string, int> totals = Probe(server->Port()).StarterTotals();
+  std::map<std::string, std::string> values;
+  for (const auto& [key, value] : totals) values[key] = std::to_string(value);
+  const std::string data = work.File("data");
+  // The probe's own requests: register, login, equipment list.
+  const size_t probeRequests = 3;
+  ApisSince(0, probeRequests);
+
+  // 1. Fresh data folder: registration, home, tutorial.
+  RunResult first = Play("register.ui", data, values);
+  ExpectPassed(first, "registration");
+  EXPECT_NE(first.out.find("scene: Title\nscene: RegisterUser\nscene: CharaTop\nscene: CharaEquip"), std::string::npos)
+      << first.out;
+  EXPECT_EQ(ApisSince(probeRequests, 5), (std::vector<std::string>{"/user/register", "/user/login", "/equip/list", "/item/list",
+                                            "/notification/text"}));
+
+  // Both keys are stored (and on disk); the device id is the installation's
+  // own and appears in no output.
+  const Json prefs = Prefs(data);
+  ASSERT_TRUE(prefs.contains("uuid") && prefs.contains("userId")) << prefs.dump();
+  const std::string uuid = prefs["uuid"].get<std::string>();
+  EXPECT_FALSE(uuid.empty());
+  EXPECT_FALSE(prefs["userId"].get<std::string>().empty());
+  EXPECT_EQ(prefs.value("tutorial", 0), 1);
+  EXPECT_NE(ReadFile(data + "/device_id").find(uuid), std::string::npos);
+  EXPECT_EQ(first.out.find(uuid), std::string::npos);
+  EXPECT_EQ(first.err.find(uuid), std::string::npos);
+
+  // 2. Same data folder: straight in with the stored identity, no tutorial.
+  const size_t before = probeRequests + 5;
+  RunResult second = Play("login.ui", data, values);
+  ExpectPassed(second, "the second start");
+  EXPECT_EQ(second.out.find("scene: RegisterUser"), std::string::npos) << second.out;
+  EXPECT_EQ(ApisSince(before, 6), (std::vector<std::string>{"/user/login", "/equip/list", "/item/list", "/raid/battle-list",
+                                            "/raid/end-list", "/notification/text"}));
+  EXPECT_EQ(second.out.find(uuid), std::string::npos);
+  EXPECT_EQ(second.err.find(uuid), std::string::npos);
+
+  // 3. The server is gone: the network failure, then back through the
+  // ignition scene to the title; the identity is kept for the next try.
+  ASSERT_TRUE(server->Stop());
+  RunResult third = Play("login_server_down.ui", data, values);
+  ExpectPassed(third, "the login without a server");
+  EXPECT_EQ(Count(third.out, "scene: Ignition"), 2) << third.out;
+  EXPECT_EQ(Count(third.out, "scene: Title"), 2) << third.out;
+  EXPECT_EQ(third.out.find("scene: CharaTop"), std::string::npos);
+  EXPECT_EQ(Prefs(data).value("uuid", ""), uuid);
+  EXPECT_EQ(Prefs(data).value("userId", ""), prefs["userId"].get<std::string>());
+}
+
+TEST_F(ScreensEndToEnd, ATakenNameShowsTheServersMessageAndTheInputStays) {
+  Probe probe(server->Port());
+  probe.NewPlayer(kName);
+  const std::string message = probe.TakenNameMessage(kName);
+  ASSERT_FALSE(message.empty());
+  const std::string data = work.File("data");
+  RunResult run = Play("register_taken_name.ui", data, {{"TAKEN_MESSAGE", Escaped(message)}});
+  ExpectPassed(run, "the taken name");
+  EXPECT_EQ(run.out.find("scene: CharaTop"), std::string::npos);
+  const Json prefs = Prefs(data);
+  EXPECT_FALSE(prefs.contains("uuid"));
+  EXPECT_FALSE(prefs.contains("userId"));
+}
+
+TEST_F(ScreensEndToEnd, HalfAnIdentityMeansRegistrationWithoutAnyServerCall) {
+  const std::vector<std::string> stores = {R"({"uuid": "a-device"})", R"({"userId": "a-user"})"};
+  for (size_t i = 0; i < stores.size(); ++i) {
+    SCOPED_TRACE(stores[i]);
+    const std::string data = work.File("data" + std::to_string(i));
+    fs::create_directories(data);
+    WriteFile(data + "/prefs.json", stores[i]);
+    const size_t before = RequestedApis(server->Log()).size();
+    RunResult run = Play("one_key_stored.ui", data);
+    ExpectPassed(run, "registration with one key stored");
+    EXPECT_EQ(RequestedApis(server->Log()).size(), before) << server->Log();
+  }
+}
+
+}  // namespace
