@@ -146,9 +146,9 @@ TEST_F(ShippedMasterTest, ItemsUseTheirIconSeriesAndBossesTheAnimationIds) {
     char series = a.resourceId.size() == 8 ? a.resourceId[4] : '?';
     EXPECT_TRUE(series == 'D' || series == 'E' || series == 'F') << a._name;
     EXPECT_LE(std::stoi(a.resourceId.substr(5)), 19) << a._name;
-    if (series == 'D') {
-      EXPECT_EQ(a._type, static_cast<int>(ArmorType::Head)) << a._name;
-    }
+    // The art tool draws an armour icon by its number: helmet, gauntlet, body armour,
+    // boots for numbers 0, 1, 2, 3 modulo 4; the icon must show the piece's slot.
+    EXPECT_EQ(std::stoi(a.resourceId.substr(5)) % 4, a._type - 1) << a._name << " " << a.resourceId;
     slots.insert(a._type);
   }
   EXPECT_EQ(slots, (std::set<int>{1, 2, 3, 4}));
