@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -14,8 +15,7 @@ struct ClientResult {
   std::string out;
 };
 
-ClientResult RunClient(const std::string& args) {
-  std::string cmd = std::string(RAID_BINARY_DIR) + "/client/raid_client " + args + " 2>/dev/null";
+ClientResult RunCommand(const std::string& cmd) {
   ClientResult r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -25,6 +25,10 @@ ClientResult RunClient(const std::string& args) {
   int status = pclose(p);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+ClientResult RunClient(const std::string& args, const std::string& prefix = "") {
+  return RunCommand(prefix + std::string(RAID_BINARY_DIR) + "/client/raid_client " + args + " 2>/dev/null");
 }
 
 TEST(ClientRun, StartUpChainReachesTheTitle) {
@@ -42,6 +46,20 @@ TEST(ClientRun, ScreenshotOfTheLastFrameIsWritten) {
   ASSERT_TRUE(std::filesystem::exists(png));
   EXPECT_GT(std::filesystem::file_size(png), 1000u);
   std::filesystem::remove(png);
+}
+
+TEST(ClientRun, WindowedClientRunsOnAVirtualDisplay) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  auto png = std::filesystem::temp_directory_path() / ("raid_client_window_" + std::to_string(getpid()) + ".png");
+  auto dir = std::filesystem::temp_directory_path() / ("raid_client_window_data_" + std::to_string(getpid()));
+  ClientResult r = RunClient("--log-scenes --frames 90 --data-dir " + dir.string() + " --screenshot " + png.string(),
+                             "xvfb-run -a -s '-screen 0 800x600x24' ");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find("scene: Title"), std::string::npos) << r.out;
+  ASSERT_TRUE(std::filesystem::exists(png));  // read back from the window's canvas
+  EXPECT_GT(std::filesystem::file_size(png), 1000u);
+  std::filesystem::remove(png);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ClientRun, HelpAndBadOptions) {
