@@ -1,6 +1,7 @@
 #include "client/script_runner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -151,10 +152,11 @@ engine::Task ScriptRunner::RunStep(const ScriptStep& step, std::string& failure)
   const auto& a = step.args;
   const std::string& verb = step.verb;
 
-  // Waits until `done` holds, for at most `seconds` of run time (frames at 1/60 s headless).
+  // Waits until `done` holds, for at most `seconds` of wall-clock time: what it waits for
+  // (a server's answer, a file) runs in real time, while headless frames race ahead of it.
   auto waitFor = [](double seconds, std::function<bool()> done) -> engine::Task {
-    double until = engine::Time::unscaledTime() + seconds;
-    while (!done() && engine::Time::unscaledTime() < until) co_await engine::NextFrame();
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < until) co_await engine::NextFrame();
   };
   double limit = 10;
   if ((verb == "wait-scene" || verb == "wait-ui" || verb == "wait-gone") && a.size() == 2 && !ParseSeconds(a[1], limit)) {

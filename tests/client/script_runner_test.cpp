@@ -2,6 +2,7 @@
 // event system on the real boot scene and pooled screens.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <iostream>
 #include <sstream>
 
@@ -49,7 +50,9 @@ class ScriptRunnerTest : public ::testing::Test {
     holder->AddComponent<client::ScriptRunner>()->steps = *steps;
     std::ostringstream err;
     auto* old = std::cerr.rdbuf(err.rdbuf());
-    for (int i = 0; i < 1200 && app_.Iterate(); ++i) {
+    // Step limits are wall-clock seconds, so the frames run until the script ends (bounded).
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < giveUp && app_.Iterate()) {
     }
     std::cerr.rdbuf(old);
     printed = err.str();
