@@ -37,6 +37,7 @@
 #include "ui/ui_load_option.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_utility.h"
+#include "support/loopback.h"
 
 namespace Zenfold {
 
@@ -55,17 +56,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kBasePath = "/vtx-api-0.0.1-SNAPSHOT";
 
-int ClosedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
+using testsupport::ClosedPort;
 
 // What the server saw of one request.
 struct Seen {

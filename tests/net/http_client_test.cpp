@@ -22,6 +22,7 @@
 #include "engine/platform.h"
 #include "engine/world.h"
 #include "net/records.h"
+#include "support/loopback.h"
 
 namespace Zenfold {
 namespace {
@@ -29,17 +30,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-int ClosedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
+using testsupport::ClosedPort;
 
 // What the server saw of one request.
 struct Seen {

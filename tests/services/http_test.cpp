@@ -18,24 +18,14 @@
 #include <thread>
 
 #include "engine/main_thread.h"
+#include "support/loopback.h"
 
 namespace engine {
 namespace {
 
 using namespace std::chrono_literals;
 
-// A port nothing listens on: bound once, then closed again.
-int ClosedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
+using testsupport::ClosedPort;
 
 class HttpTest : public ::testing::Test {
  protected:
