@@ -5,22 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <optional>
 
-#include "server_process.h"
+#include "process.h"
 
 namespace {
 
-using screentest::ServerProcess;
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 int CountLines(const std::string& text, const std::string& what) {
   int n = 0;
@@ -37,10 +30,11 @@ class ClientScriptTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     log_ = dir_ / "server.log";
-    ASSERT_TRUE(server_.Start(dir_ / "server.db", log_));
+    ASSERT_NO_THROW(server_.emplace(std::string(RAID_BINARY_DIR) + "/server/raid_server", (dir_ / "server.db").string(),
+                                    log_.string()));
   }
   void TearDown() override {
-    server_.Stop();
+    server_.reset();
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
@@ -53,24 +47,24 @@ class ClientScriptTest : public ::testing::Test {
     const fs::path script = shots / ("." + name + "_" + std::to_string(::getpid()) + ".txt");
     {
       std::ofstream out(script);
-      out << ReadFile(scripts / "home_prelude.txt") << "\n" << ReadFile(scripts / (name + ".txt"));
+      out << raid_e2e::ReadFile(scripts / "home_prelude.txt") << "\n" << raid_e2e::ReadFile(scripts / (name + ".txt"));
     }
     const std::string cmd = std::string(RAID_BINARY_DIR) + "/client/raid_client --headless --data-dir " +
-                            (dir_ / "client").string() + " --api-domain 127.0.0.1:" + std::to_string(server_.port()) +
-                            "/vtx-api-0.0.1-SNAPSHOT --timeout 120 --script " + script.string() + " > " +
+                            (dir_ / "client").string() + " --api-domain " + server_->ApiDomain() +
+                            " --timeout 120 --script " + script.string() + " > " +
                             (dir_ / "client.log").string() + " 2>&1";
     const int status = std::system(cmd.c_str());
-    output_ = ReadFile(dir_ / "client.log");
+    output_ = raid_e2e::ReadFile(dir_ / "client.log");
     fs::remove(script);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::string ServerLog() const { return ReadFile(log_); }
+  std::string ServerLog() const { return server_->Log(); }
 
   std::string output_;
 
  private:
   fs::path dir_, log_;
-  ServerProcess server_;
+  std::optional<raid_e2e::Server> server_;
 };
 
 TEST_F(ClientScriptTest, EquipAnotherWeaponThenTheWornOneAgain) {

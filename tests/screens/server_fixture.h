@@ -36,7 +36,9 @@
 #include "ui/ui_load_option.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_utility.h"
-#include "server_process.h"
+#include <optional>
+
+#include "process.h"
 
 namespace screentest {
 
@@ -68,7 +70,8 @@ class ServerTest : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "raid_screens_XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
-    ASSERT_TRUE(server_.Start(dir_ / "server.db")) << "raid_server did not start";
+    ASSERT_NO_THROW(server_.emplace(std::string(RAID_BINARY_DIR) + "/server/raid_server", (dir_ / "server.db").string(),
+                                    (dir_ / "server.log").string()));
     engine::MainThreadQueue::Clear();
     engine::SetPersistentDataPath(dir_.string());
     engine::Resources::Reset();
@@ -83,7 +86,7 @@ class ServerTest : public ::testing::Test {
     Zenfold::UiPopupBase::stackPopupUiid.clear();
     engine::Input::Reset();
 
-    Molvex::SharedObject::SetApiSettings("", "127.0.0.1:" + std::to_string(server_.port()) + "/vtx-api-0.0.1-SNAPSHOT");
+    Molvex::SharedObject::SetApiSettings("", server_->ApiDomain());
     auto* backdrop = engine::GameObject::Create("Backdrop");
     backdrop->transform().StretchToParent();
     backdrop->AddComponent<engine::RawImage>()->texture = engine::Resources::Load<engine::Texture>("UI/Bg/Home");
@@ -101,7 +104,7 @@ class ServerTest : public ::testing::Test {
     Zenfold::UiManager::Instance()->CreateUiPool([&pooled] { pooled = true; });
     rm->StartTask(rm->LoadingResource());
     ASSERT_TRUE(FramesUntil([&] { return pooled && rm->attrAtlas; })) << "pools or atlases not ready";
-    ASSERT_EQ(api->Domain(), "http://127.0.0.1:" + std::to_string(server_.port()) + "/vtx-api-0.0.1-SNAPSHOT");
+    ASSERT_EQ(api->Domain(), "http://" + server_->ApiDomain());
     // Record every call, keeping the game root's connecting overlay.
     auto start = api->OnStartCallApi;
     api->OnStartCallApi = [this, start](const Zenfold::ApiMasterData& row) {
@@ -119,7 +122,7 @@ class ServerTest : public ::testing::Test {
   void TearDown() override {
     engine::World::Get().Clear();
     engine::HttpShutdown();
-    server_.Stop();
+    server_.reset();
     Molvex::SharedObject::SetApiSettings(Molvex::SharedObject::kDefaultApiHost);
     engine::MainThreadQueue::Clear();
     engine::Input::Reset();
@@ -212,7 +215,7 @@ class ServerTest : public ::testing::Test {
 
  private:
   fs::path dir_;
-  ServerProcess server_;
+  std::optional<raid_e2e::Server> server_;
 };
 
 }  // namespace screentest
