@@ -38,6 +38,7 @@
 #include "ui/ui_manager.h"
 #include "ui/ui_popup.h"
 #include "ui/ui_utility.h"
+#include "support/loopback.h"
 
 namespace {
 
@@ -62,14 +63,7 @@ int PortOf(int fd) {
   return ntohs(addr.sin_port);
 }
 
-int ClosedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr = Loopback();
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  int port = PortOf(fd);
-  ::close(fd);
-  return port;
-}
+using testsupport::ClosedPort;
 
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
