@@ -15,7 +15,7 @@
 #include "data/register.h"
 #include "frame/register.h"
 #include "frame/scene_transition_manager.h"
-#include "frame/shared_object.h"
+#include "screens/shared_object.h"
 #include "net/register.h"
 #include "screens/register.h"
 #include "sound/register.h"

@@ -12,7 +12,9 @@ find_package(Boost 1.74 REQUIRED)
 find_package(Threads REQUIRED)
 if(RAID_BUILD_TESTS)
   find_package(GTest REQUIRED)
-  find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+  # Throwaway HTTP servers inside tests. Debian ships cpp-httplib compiled, with
+  # its own feature defines, so it is used through its pkg-config target.
+  pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(RAID_BUILD_BENCH)
   find_package(benchmark REQUIRED)

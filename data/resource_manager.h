@@ -10,7 +10,7 @@
 #include "data/master/master_enums.h"
 #include "engine/render.h"
 #include "engine/task.h"
-#include "frame/singleton_component.h"
+#include "core/singleton_component.h"
 
 namespace Zenfold {
 

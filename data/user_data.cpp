@@ -1,12 +1,11 @@
 #include "data/user_data.h"
 
-#include "frame/shared_object.h"
+#include "core/service.h"
 
 namespace Zenfold {
 
 UserData* UserData::Current() {
-  auto* root = Molvex::SharedObject::Instance();
-  return root ? &root->userData : nullptr;
+  return Service<UserData>::Get();
 }
 
 CharaBattleParam UserData::GetCharaBattleParam(std::int32_t /*id*/) const { return CharaBattleParam{}; }

@@ -2,11 +2,10 @@
 
 #include "engine/template.h"
 #include "frame/framework_scenes.h"
-#include "frame/pause.h"
+#include "core/pause.h"
 #include "frame/scene_change_effect.h"
 #include "frame/scene_transition_manager.h"
 #include "frame/screen_effect.h"
-#include "frame/shared_object.h"
 
 namespace Zenfold {
 
@@ -20,7 +19,6 @@ void RegisterFrameComponents() {
   ComponentRegistry::Register<EmptyScene>();
   ComponentRegistry::Register<FadeScreenEffect>();
   ComponentRegistry::Register<TransitionManager>();
-  ComponentRegistry::Register<Molvex::SharedObject>();
   ComponentRegistry::Register<PauseObjectManager>();
 }
 

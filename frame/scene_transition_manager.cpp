@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/template.h"
+#include "ui/ui_utility.h"
 
 namespace Zenfold {
 
@@ -80,12 +81,16 @@ void SceneTransitionManager::Awake() {
 
 void SceneTransitionManager::StartLoading(bool isDrawLoading) {
   isLoading = true;
-  if (isDrawLoading && g_openOverlay) g_openOverlay();
+  if (!isDrawLoading) return;
+  if (g_openOverlay) g_openOverlay();
+  else UiUtility::StartUI(UI_ID::Ui_Loading);
 }
 
 void SceneTransitionManager::FinishLoading(bool isDrawLoading) {
   isLoading = false;
-  if (isDrawLoading && g_closeOverlay) g_closeOverlay();
+  if (!isDrawLoading) return;
+  if (g_closeOverlay) g_closeOverlay();
+  else UiUtility::EndUI(UI_ID::Ui_Loading);
 }
 
 void SceneTransitionManager::ChangeScene(SceneId scene, int outEffect, int inEffect, SendObjectList sendObject,

@@ -14,7 +14,7 @@
 #include "frame/scene_base.h"
 #include "frame/scene_change_effect.h"
 #include "frame/scene_id.h"
-#include "frame/singleton_component.h"
+#include "core/singleton_component.h"
 #include "ui/effect_loader.h"
 
 namespace Zenfold {
@@ -54,7 +54,8 @@ class SceneTransitionManager : public SingletonComponent<SceneTransitionManager>
   void StartLoading(bool isDrawLoading);
   void FinishLoading(bool isDrawLoading);
 
-  // The loading overlay lives in the UI layer, which installs how to open and close it.
+  // Changes that ask for it show the UI layer's loading overlay (Ui_Loading, in
+  // text mode); a hook set here replaces it, and null hooks bring it back.
   static void SetLoadingOverlay(std::function<void()> open, std::function<void()> close);
   // Told each time a change completes (after activeSceneId is set, before LoadEndedScene).
   static void SetSceneChangedListener(std::function<void(SceneId)> listener);

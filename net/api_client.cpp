@@ -2,7 +2,7 @@
 
 #include "data/param_manager.h"
 #include "engine/log.h"
-#include "frame/shared_object.h"
+#include "core/service.h"
 
 namespace Zenfold {
 
@@ -21,8 +21,7 @@ void ApiClient::Awake() {
 }
 
 const ApiMasterData* ApiClient::FindApiData(int apiId) {
-  auto* root = Molvex::SharedObject::Instance();
-  ParamManager* params = root ? root->paramManager.get() : nullptr;
+  ParamManager* params = Service<ParamManager>::Get();
   return params ? params->GetApiData(apiId) : nullptr;
 }
 

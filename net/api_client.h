@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "engine/object.h"
-#include "frame/singleton_component.h"
+#include "core/singleton_component.h"
 #include "net/http_client.h"
 #include "net/records/api_catalogue.h"
 #include "net/records/json_fields.h"

@@ -9,16 +9,20 @@
 #include "screens/chara_top/ui_header.h"
 #include "screens/items/register_items.h"
 #include "screens/register_user/register_user_scene.h"
+#include "screens/shared_object.h"
 #include "screens/title/title_scene.h"
 #include "screens/title/ui_title.h"
 
 namespace Molvex {
+
+void RegisterGameRootComponents() { engine::ComponentRegistry::Register<SharedObject>(); }
 
 void RegisterScreenComponents() {
   static bool done = false;
   if (done) return;
   done = true;
   RegisterCharaAnimTypes();
+  RegisterGameRootComponents();
   using engine::ComponentRegistry;
   ComponentRegistry::Register<TitleScene>();
   ComponentRegistry::Register<UiTitle>();

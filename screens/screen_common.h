@@ -14,14 +14,13 @@
 #include "frame/scene_change_effect.h"
 #include "frame/scene_id.h"
 #include "net/api_client.h"
+#include "util/text_format.h"
 
 class SoundManager;
 
 namespace Molvex {
 
-// Replaces "{0}", "{1}", ... by the arguments in one pass: an argument that
-// itself holds "{1}" stays as it is. Unknown indices stay in the text.
-std::string FormatText(const std::string& format, const std::vector<std::string>& args);
+using Zenfold::FormatText;
 
 // Asks the transition manager for a change; nothing happens without one.
 void ChangeScene(Zenfold::SceneId scene, int outEffect = Zenfold::SceneChangeEffect::eNone,

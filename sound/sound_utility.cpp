@@ -1,15 +1,12 @@
 #include "sound/sound_utility.h"
 
-#include "frame/shared_object.h"
+#include "core/service.h"
 #include "sound/sound_manager.h"
 
 namespace {
 
-// The manager lives on the game root's object.
-SoundManager* RootSoundManager() {
-  auto* root = Molvex::SharedObject::Instance();
-  return root ? root->gameObject()->GetComponent<SoundManager>() : nullptr;
-}
+// The game root provides its sound manager while it lives.
+SoundManager* RootSoundManager() { return Zenfold::Service<SoundManager>::Get(); }
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 #include <any>
 #include <functional>
 
-#include "frame/pause.h"
+#include "core/pause.h"
 #include "ui/ui_id.h"
 
 namespace Zenfold {

@@ -4,7 +4,6 @@
 
 #include "engine/log.h"
 #include "engine/template.h"
-#include "frame/scene_transition_manager.h"
 #include "ui/ui_utility.h"
 
 namespace Zenfold {
@@ -56,10 +55,6 @@ void UiManager::Awake() {
     if (!uiLoadOptionDic.emplace(row.uiIdName, row).second)
       engine::LogError("UI manager: two configuration rows for ", row.uiIdName, "; the first one is used");
   }
-
-  // Scene changes that ask for it show the loading overlay in text mode.
-  SceneTransitionManager::SetLoadingOverlay([] { UiUtility::StartUI(UI_ID::Ui_Loading); },
-                                            [] { UiUtility::EndUI(UI_ID::Ui_Loading); });
 }
 
 void UiManager::Start() {
@@ -78,13 +73,6 @@ engine::GameObject* UiManager::RootFor(UI_ID uiId) const {
   const UiLoadOption* option = FindLoadOption(uiId);
   GameObject* root = option && option->isScreenRootUi ? uiScreenRoot.get() : uiRoot.get();
   return root ? root : gameObject();
-}
-
-void UiManager::OnDestroy() {
-  // Only the live manager owns the overlay hooks; a removed duplicate leaves them.
-  const bool wasInstance = Instance() == this;
-  SingletonComponent::OnDestroy();
-  if (wasInstance) SceneTransitionManager::SetLoadingOverlay(nullptr, nullptr);
 }
 
 const UiLoadOption* UiManager::FindLoadOption(UI_ID uiId) const {

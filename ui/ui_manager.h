@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/resources.h"
-#include "frame/singleton_component.h"
+#include "core/singleton_component.h"
 #include "ui/effect_loader.h"
 #include "ui/ui_base.h"
 #include "ui/ui_load_option.h"
@@ -83,7 +83,6 @@ class UiManager : public SingletonComponent<UiManager> {
   void Awake() override;
   void Start() override;
   void LateUpdate() override;
-  void OnDestroy() override;
 
  private:
   engine::Task CreateUiPoolTask(std::vector<UI_ID> uiIds, std::function<void()> end_action);

@@ -12,7 +12,7 @@
 
 #include "engine/render.h"
 #include "engine/text.h"
-#include "frame/pause.h"
+#include "core/pause.h"
 
 namespace Zenfold {
 

@@ -3,7 +3,7 @@
 #include "data/resource_manager.h"
 #include "engine/log.h"
 #include "engine/platform.h"
-#include "frame/shared_object.h"
+#include "screens/shared_object.h"
 #include "screens/chara_top/ui_chara_top.h"
 #include "screens/screen_common.h"
 #include "sound/sound_manager.h"

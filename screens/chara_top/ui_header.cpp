@@ -4,7 +4,7 @@
 
 #include "data/item_utility.h"
 #include "engine/template.h"
-#include "frame/shared_object.h"
+#include "screens/shared_object.h"
 #include "screens/items/ui_item_list.h"
 #include "screens/screen_common.h"
 #include "sound/sound_utility.h"

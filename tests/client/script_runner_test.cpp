@@ -12,6 +12,7 @@
 #include "engine/world.h"
 #include "frame/register.h"
 #include "frame/scene_transition_manager.h"
+#include "screens/register.h"
 #include "sound/register.h"
 #include "ui/register.h"
 #include "ui/ui_popup.h"
@@ -27,6 +28,7 @@ class ScriptRunnerTest : public ::testing::Test {
     o.audio = false;
     ASSERT_TRUE(app_.Init(o));
     Zenfold::RegisterFrameComponents();
+    Molvex::RegisterGameRootComponents();
     Zenfold::RegisterUiComponents();
     RegisterSoundComponents();
     engine::Resources::Reset();

@@ -10,7 +10,7 @@
 #include "data/user_data.h"
 #include "data/utility.h"
 #include "engine/world.h"
-#include "frame/shared_object.h"
+#include "screens/shared_object.h"
 
 namespace Zenfold {
 namespace {

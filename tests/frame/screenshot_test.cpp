@@ -3,6 +3,7 @@
 
 #include "engine/render.h"
 #include "frame_fixture.h"
+#include "screens/register.h"
 
 using Zenfold::SceneChangeEffect;
 using Zenfold::SceneId;
@@ -17,6 +18,7 @@ class ScreenshotTest : public ::testing::Test {
     o.audio = false;
     ASSERT_TRUE(app_.Init(o));
     Zenfold::RegisterFrameComponents();
+    Molvex::RegisterGameRootComponents();
     engine::Resources::Reset();
     engine::Resources::SetRoot(RAID_ASSETS_DIR);
     dir_ = std::string(RAID_BINARY_DIR) + "/screens";

@@ -28,7 +28,8 @@
 #include "engine/world.h"
 #include "frame/register.h"
 #include "frame/scene_transition_manager.h"
-#include "frame/shared_object.h"
+#include "screens/register.h"
+#include "screens/shared_object.h"
 #include "net/api_client.h"
 #include "net/records.h"
 #include "net/register.h"
@@ -95,6 +96,7 @@ class ClientApiFailureTest : public ::testing::Test {
     engine::Resources::SetRoot(RAID_ASSETS_DIR);
     UiEnvData::Reset();
     RegisterFrameComponents();
+    Molvex::RegisterGameRootComponents();
     RegisterUiComponents();
     RegisterSoundComponents();
     RegisterDataComponents();

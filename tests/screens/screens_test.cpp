@@ -9,7 +9,7 @@
 #include "engine/template.h"
 #include "engine/world.h"
 #include "frame/register.h"
-#include "frame/shared_object.h"
+#include "screens/shared_object.h"
 #include "net/register.h"
 #include "screens/chara_top/ui_chara_top.h"
 #include "screens/chara_top/ui_header.h"
@@ -24,21 +24,6 @@ namespace {
 
 using namespace Molvex;
 using namespace Zenfold;
-
-TEST(FormatTextTest, FillsNumberedArgumentsInOnePass) {
-  struct Case { const char* format; std::vector<std::string> args; const char* expected; };
-  const std::vector<Case> cases = {
-      {"{0} で良いですか?", {"勇者"}, "勇者 で良いですか?"},
-      {"HP:{0}", {"150"}, "HP:150"},
-      {"Name:{0}", {""}, "Name:"},
-      {"{0}-{1}-{0}", {"a", "b"}, "a-b-a"},
-      // An argument is never read as a format.
-      {"{0}{1}", {"{1}", "x"}, "{1}x"},
-      // What is not an argument stays as written.
-      {"{2} {x} { {0", {"a"}, "{2} {x} { {0"},
-  };
-  for (const Case& k : cases) EXPECT_EQ(FormatText(k.format, k.args), k.expected) << k.format;
-}
 
 TEST(RegisterUserSceneTest, EachInputErrorHasItsMessageWithTheLimits) {
   using Status = UiPopupInputText::InputTextErrorStatus;

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "engine/template.h"
-#include "frame/shared_object.h"
+#include "screens/shared_object.h"
 #include "sound/sound_manager.h"
 #include "sound/sound_utility.h"
 #include "tests/sound/sound_fixture.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/world.h"
-#include "frame/pause.h"
+#include "core/pause.h"
 
 using namespace Zenfold;
 

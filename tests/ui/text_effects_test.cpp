@@ -12,7 +12,7 @@
 #include "engine/text.h"
 #include "engine/time.h"
 #include "engine/world.h"
-#include "frame/pause.h"
+#include "core/pause.h"
 #include "frame/register.h"
 #include "ui/register.h"
 #include "ui/ui_text_effects.h"

@@ -14,7 +14,7 @@
 #include "engine/template.h"
 #include "engine/tween.h"
 #include "engine/world.h"
-#include "frame/pause.h"
+#include "core/pause.h"
 #include "frame/register.h"
 #include "ui/register.h"
 #include "ui/ui_manager.h"

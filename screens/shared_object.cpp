@@ -1,5 +1,6 @@
-#include "frame/shared_object.h"
+#include "screens/shared_object.h"
 
+#include "core/service.h"
 #include "data/resource_manager.h"
 #include "data/save_key.h"
 #include "engine/log.h"
@@ -14,33 +15,13 @@
 #include "ui/ui_manager.h"
 #include "ui/ui_popup.h"
 #include "ui/ui_utility.h"
+#include "util/text_format.h"
 
 namespace Molvex {
 
 using namespace Zenfold;
 
 namespace {
-
-// Replaces "{0}", "{1}", ... in `format` by the arguments, in one pass (an
-// argument holding "{1}" stays as it is).
-std::string FormatText(const std::string& format, const std::vector<std::string>& args) {
-  std::string out;
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '{') {
-      size_t close = format.find('}', i);
-      if (close != std::string::npos && close > i + 1) {
-        const std::string index = format.substr(i + 1, close - i - 1);
-        if (index.find_first_not_of("0123456789") == std::string::npos && std::stoul(index) < args.size()) {
-          out += args[std::stoul(index)];
-          i = close;
-          continue;
-        }
-      }
-    }
-    out += format[i];
-  }
-  return out;
-}
 
 std::string WithoutAll(std::string text, const std::string& part) {
   if (part.empty()) return text;
@@ -77,7 +58,18 @@ void SharedObject::Awake() {
 #endif
   gameObject()->DontDestroyOnLoad();
   if (!soundManager) soundManager = gameObject()->GetComponent<SoundManager>();
+  // The framework reaches these through the root while it lives.
+  Service<UserData>::Provide(this, [this] { return &userData; });
+  Service<ParamManager>::Provide(this, [this] { return paramManager.get(); });
+  Service<SoundManager>::Provide(this, [this] { return gameObject()->GetComponent<SoundManager>(); });
   Initialize();
+}
+
+void SharedObject::OnDestroy() {
+  Service<UserData>::Withdraw(this);
+  Service<ParamManager>::Withdraw(this);
+  Service<SoundManager>::Withdraw(this);
+  SingletonComponent::OnDestroy();
 }
 
 void SharedObject::Initialize() {

@@ -1,4 +1,4 @@
-#include "frame/pause.h"
+#include "core/pause.h"
 
 #include <algorithm>
 

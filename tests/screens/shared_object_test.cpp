@@ -1,11 +1,13 @@
-// The game root's failure texts, its stored volumes and the API settings it
-// hands to the API client at start-up.
-#include "frame/shared_object.h"
+// The game root's failure texts, its stored volumes, the API settings it
+// hands to the API client at start-up and the services it provides.
+#include "screens/shared_object.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "core/service.h"
+#include "data/param_manager.h"
 #include "data/resource_manager.h"
 #include "data/save_key.h"
 #include "engine/platform.h"
@@ -159,6 +161,21 @@ TEST_F(SharedObjectTest, TheApiClientGetsTheConfiguredDomainAndTheHooks) {
     EXPECT_TRUE(api->OnStartCallApi && api->OnEndCallApi && api->OnCommonFailedCallback);
     engine::World::Get().Clear();
   }
+}
+
+TEST_F(SharedObjectTest, TheFrameworkReachesTheRootsServicesOnlyWhileTheRootLives) {
+  SharedObject* root = Boot();
+  auto* params = root->gameObject()->AddComponent<Zenfold::ParamManager>();
+  root->paramManager = params;
+  EXPECT_EQ(Zenfold::UserData::Current(), &root->userData);
+  EXPECT_EQ(Zenfold::Service<Zenfold::ParamManager>::Get(), params);
+  EXPECT_EQ(Zenfold::Service<SoundManager>::Get(), root->gameObject()->GetComponent<SoundManager>());
+
+  engine::GameObject::Destroy(root->gameObject());
+  engine::World::Get().Step(1.f / 60.f);
+  EXPECT_EQ(Zenfold::UserData::Current(), nullptr);
+  EXPECT_EQ(Zenfold::Service<Zenfold::ParamManager>::Get(), nullptr);
+  EXPECT_EQ(Zenfold::Service<SoundManager>::Get(), nullptr);
 }
 
 TEST_F(SharedObjectTest, WithoutAMessagePopupAFatalErrorGoesBackAtOnce) {

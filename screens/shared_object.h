@@ -11,7 +11,7 @@
 #include "data/shared_param.h"
 #include "data/tutorial_manager.h"
 #include "data/user_data.h"
-#include "frame/singleton_component.h"
+#include "core/singleton_component.h"
 #include "net/http_client.h"
 
 class SoundManager;
@@ -72,6 +72,7 @@ class SharedObject : public Zenfold::SingletonComponent<SharedObject> {
  protected:
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
  private:
   static inline std::string apiHost_ = kDefaultApiHost;

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "frame/singleton_component.h"
+#include "core/singleton_component.h"
 
 namespace Zenfold {
 
