@@ -48,6 +48,10 @@ const std::map<std::string, std::string> kCleanTree = {
     {"mid/thing.cpp", "#include \"mid/thing.h\"\n"},
     {"top/app.cpp", "#include \"mid/thing.h\"\n#include \"base/log.h\"\n"},
     {"tests/anything_test.cpp", "#include \"top/app.h\"\n"},
+    {"base/CMakeLists.txt", "add_library(raid_base STATIC core.cpp)\n"},
+    {"base/plain/CMakeLists.txt", "add_library(raid_base_plain STATIC field.cpp)\n"},
+    {"mid/CMakeLists.txt", "add_library(raid_mid STATIC thing.cpp)\ntarget_link_libraries(raid_mid PUBLIC raid_base_plain raid_base)\n"},
+    {"top/CMakeLists.txt", "add_executable(raid_top app.cpp)  # links down only\ntarget_link_libraries(raid_top PRIVATE raid_mid)\n"},
 };
 
 void WriteTree(const testsupport::TempDir& dir, const std::map<std::string, std::string>& changes) {
@@ -87,6 +91,11 @@ TEST(CheckLayersTest, PlantedFaultsFailNamingTheFileAndLine) {
        "mid/thing.cpp:1: includes \"top/app.h\": top/ (rank 4) is above mid/ (rank 3)"},
       {"a cycle inside one folder", {{"base/log.h", "#pragma once\n#include \"base/core.h\"\n"}},
        "include cycle among these files"},
+      {"a library linking one above it",
+       {{"base/CMakeLists.txt", "add_library(raid_base STATIC core.cpp)\ntarget_link_libraries(raid_base\n  PUBLIC raid_mid)\n"}},
+       "base/CMakeLists.txt:2: raid_base (base/, rank 1) links raid_mid (mid/, rank 3)"},
+      {"a source folder without a rank", {{"extra/thing.cpp", "int x;\n"}},
+       "extra/ holds C++ sources but has no rank in the layer table"},
   };
   for (const Case& c : cases) {
     testsupport::TempDir dir("raid_layers");
