@@ -26,4 +26,14 @@ std::vector<IconName> MaterialIconNames();  // the weapon names, then the F-seri
 std::vector<std::string> AttrIconNames();   // neutral, fire, water, wind, light, dark
 std::vector<std::string> TutorialPageNames();
 
+// One sprite atlas and the names it holds, in sprite order.
+struct SpriteAtlasList {
+  std::string resource;  // "SpriteAtlas/WeaponAtlas"
+  std::string key;       // "WeaponAtlasKey": the name of its list in AtlasKeys and in the key header
+  std::vector<std::string> names;
+};
+
+// The five sprite atlases: weapon, armour, material, attribute, tutorial.
+std::vector<SpriteAtlasList> SpriteAtlasLists();
+
 }  // namespace assetgen
