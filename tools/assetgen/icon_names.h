@@ -1,8 +1,9 @@
 // The icon names of the item, attribute and tutorial atlases.
 //
 // Item icons are named "icon" + series letter + three digits + optional "_" variant code.
-// The server names icons by these strings, so the lists are fixed here once and the atlas
-// files are generated from them.
+// The server names icons by these strings, so the lists are fixed here once: the atlas
+// files and the game's key header (data/atlas_keys.h, written at build time by
+// raid_atlas_keys_gen) are both generated from them.
 #pragma once
 
 #include <string>
