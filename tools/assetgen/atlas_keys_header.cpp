@@ -148,7 +148,8 @@ class Writer {
     for (size_t at = 0; at < list.names.size();) {
       const Block* best = nullptr;
       for (const Block& b : blocks_) {
-        if (b.names.empty() || b.names.size() > list.names.size() - at || (best && b.names.size() <= best->names.size())) continue;
+        const bool fits = !b.names.empty() && b.names.size() <= list.names.size() - at;
+        if (!fits || (best && b.names.size() <= best->names.size())) continue;
         if (std::equal(b.names.begin(), b.names.end(), list.names.begin() + static_cast<std::ptrdiff_t>(at)))
           best = &b;
       }
