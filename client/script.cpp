@@ -1,28 +1,10 @@
 #include "client/script.h"
 
-#include <map>
 #include <sstream>
 
 namespace client {
 
 namespace {
-struct VerbShape {
-  int minArgs, maxArgs;
-  bool lastIsText;  // the last argument takes the rest of the line
-};
-
-const std::map<std::string, VerbShape>& Verbs() {
-  static const std::map<std::string, VerbShape> verbs = {
-      {"wait-scene", {1, 2, false}},    {"wait-ui", {1, 2, false}},        {"wait-gone", {1, 2, false}},
-      {"tap", {1, 1, false}},           {"hold", {2, 2, false}},           {"drag", {3, 3, false}},
-      {"type", {2, 2, true}},           {"expect-text", {2, 2, true}},     {"expect-contains", {2, 2, true}},
-      {"expect-visible", {1, 1, false}}, {"expect-hidden", {1, 1, false}}, {"expect-pref", {2, 2, true}},
-      {"expect-scene", {1, 1, false}},  {"frames", {1, 1, false}},         {"wait", {1, 1, false}},
-      {"screenshot", {1, 1, true}},
-  };
-  return verbs;
-}
-
 std::string Trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r");
   if (b == std::string::npos) return {};
@@ -64,12 +46,12 @@ std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, std:
     size_t sp = line.find_first_of(" \t");
     step.verb = line.substr(0, sp);
     std::string rest = sp == std::string::npos ? std::string{} : Trim(line.substr(sp));
-    auto shape = Verbs().find(step.verb);
-    if (shape == Verbs().end()) {
+    const ScriptVerb* verb = FindScriptVerb(step.verb);
+    if (!verb) {
       error = "line " + std::to_string(lineNo) + ": unknown step \"" + step.verb + "\"";
       return std::nullopt;
     }
-    const VerbShape& v = shape->second;
+    const ScriptVerb& v = *verb;
     while (!rest.empty()) {
       if (v.lastIsText && static_cast<int>(step.args.size()) == v.maxArgs - 1) {
         step.args.push_back(Unescape(rest));

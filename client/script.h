@@ -5,9 +5,14 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/task.h"
+
 namespace client {
+
+class ScriptRunner;
 
 struct ScriptStep {
   int number = 0;  // 1-based position among the steps
@@ -15,6 +20,19 @@ struct ScriptStep {
   std::string verb;
   std::vector<std::string> args;  // the last one of a text-taking verb is the rest of the line
 };
+
+// [Verbs] One row per step verb: how the parser splits its arguments, and the step that
+// plays it. Adding a verb is adding a row (the table is in script_runner.cpp).
+struct ScriptVerb {
+  const char* name;
+  int minArgs, maxArgs;
+  bool lastIsText;  // the last argument takes the rest of the line
+  // Plays the step in the running client; sets `failure` to say why it did not pass.
+  engine::Task (*play)(ScriptRunner& runner, const ScriptStep& step, std::string& failure);
+};
+
+// The row of a verb; null when no step has that name.
+const ScriptVerb* FindScriptVerb(std::string_view name);
 
 // Parses a script; on a bad script returns nothing and says which line and why.
 std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, std::string& error);

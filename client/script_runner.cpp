@@ -137,7 +137,8 @@ void ScriptRunner::Start() { StartTask(Run()); }
 engine::Task ScriptRunner::Run() {
   for (const ScriptStep& step : steps) {
     std::string failure;
-    co_await RunStep(step, failure);
+    if (const ScriptVerb* verb = FindScriptVerb(step.verb)) co_await verb->play(*this, step, failure);
+    else failure = "unknown step " + step.verb;  // a step built in code, not parsed
     if (!failure.empty()) {
       std::cerr << "step " << step.number << " failed: " << failure << " (line " << step.line << ": " << step.verb
                 << ")" << std::endl;
@@ -148,146 +149,253 @@ engine::Task ScriptRunner::Run() {
   if (auto* app = engine::App::Current()) app->Quit(0);
 }
 
-engine::Task ScriptRunner::RunStep(const ScriptStep& step, std::string& failure) {
-  const auto& a = step.args;
-  const std::string& verb = step.verb;
+// --- The steps: one per verb, each as ScriptVerb::play ------------------------------
 
-  // Waits until `done` holds, for at most `seconds` of wall-clock time: what it waits for
-  // (a server's answer, a file) runs in real time, while headless frames race ahead of it.
-  auto waitFor = [](double seconds, std::function<bool()> done) -> engine::Task {
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done() && std::chrono::steady_clock::now() < until) co_await engine::NextFrame();
+namespace {
+
+// Waits until `done` holds, for at most `seconds` of wall-clock time: what it waits for
+// (a server's answer, a file) runs in real time, while headless frames race ahead of it.
+engine::Task WaitFor(double seconds, std::function<bool()> done) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done() && std::chrono::steady_clock::now() < until) co_await engine::NextFrame();
+}
+
+// The limit of a wait step: its second argument, or 10 s.
+bool WaitLimit(const ScriptStep& step, double& limit, std::string& failure) {
+  limit = 10;
+  if (step.args.size() == 2 && !ParseSeconds(step.args[1], limit)) {
+    failure = "the time limit \"" + step.args[1] + "\" is not a number of seconds";
+    return false;
+  }
+  return true;
+}
+
+engine::Task WaitScene(ScriptRunner&, const ScriptStep& step, std::string& failure) {
+  const auto& a = step.args;
+  double limit;
+  if (!WaitLimit(step, limit, failure)) co_return;
+  Zenfold::SceneId id;
+  if (!Zenfold::SceneIdFromName(a[0], id)) { failure = a[0] + " is not a scene name"; co_return; }
+  auto reached = [id] {
+    auto* m = Zenfold::SceneTransitionManager::Instance();
+    return m && m->activeSceneId() == id && !m->isSceneChangeing;
   };
-  double limit = 10;
-  if ((verb == "wait-scene" || verb == "wait-ui" || verb == "wait-gone") && a.size() == 2 && !ParseSeconds(a[1], limit)) {
-    failure = "the time limit \"" + a[1] + "\" is not a number of seconds";
+  co_await WaitFor(limit, reached);
+  if (!reached()) failure = "expected scene " + a[0] + " within " + a.back() + " s, the scene is " + SceneNow();
+}
+
+engine::Task WaitScreen(const ScriptStep& step, std::string& failure, bool wantOpen) {
+  double limit;
+  if (!WaitLimit(step, limit, failure)) co_return;
+  std::string name = step.args[0];
+  auto reached = [name, wantOpen] { return (FindOpenScreen(name) != nullptr) == wantOpen; };
+  co_await WaitFor(limit, reached);
+  if (!reached())
+    failure = name + (wantOpen ? " did not open" : " did not close") + " within " +
+              std::to_string(static_cast<int>(limit)) + " s";
+}
+engine::Task WaitUi(ScriptRunner&, const ScriptStep& step, std::string& failure) {
+  return WaitScreen(step, failure, true);
+}
+engine::Task WaitGone(ScriptRunner&, const ScriptStep& step, std::string& failure) {
+  return WaitScreen(step, failure, false);
+}
+
+// Puts the pointer down on a target: at its centre or, when something else covers the
+// centre (a full-screen plate under a popup), at the uncovered point of the target nearest
+// to its centre. False with the reason when the target cannot be touched.
+bool PressOn(const std::string& target, engine::Vector2& at, std::string& failure) {
+  std::string why;
+  GameObject* o = ScriptRunner::Resolve(target, why);
+  if (!o) { failure = why; return false; }
+  if (!o->activeInHierarchy()) { failure = target + " is not visible (inactive)"; return false; }
+  at = CenterOf(o);
+  GameObject* hit = engine::EventSystem::Get().ObjectUnderPoint(at);
+  if (!hit || !(IsWithin(hit, o) || IsWithin(o, hit))) {
+    engine::Rect r = o->transform().WorldRect();
+    float best = -1;
+    for (int iy = 0; iy <= 16; ++iy)
+      for (int ix = 0; ix <= 16; ++ix) {
+        engine::Vector2 p{r.x + r.w * (0.02f + 0.96f * ix / 16), r.y + r.h * (0.02f + 0.96f * iy / 16)};
+        GameObject* h = engine::EventSystem::Get().ObjectUnderPoint(p);
+        float d = (p - CenterOf(o)).Length();
+        if (h && (IsWithin(h, o) || IsWithin(o, h)) && (best < 0 || d < best)) {
+          best = d;
+          at = p;
+        }
+      }
+    if (best >= 0) hit = engine::EventSystem::Get().ObjectUnderPoint(at);
+  }
+  if (!hit || !(IsWithin(hit, o) || IsWithin(o, hit))) {
+    std::ostringstream msg;
+    msg << target << " at (" << std::lround(at.x) << ", " << std::lround(at.y) << ") is "
+        << (hit ? "covered by " + PathOf(hit) : std::string("not under any touchable graphic"));
+    failure = msg.str();
+    return false;
+  }
+  Push(engine::InputEvent::Type::PointerMove, at);
+  Push(engine::InputEvent::Type::PointerDown, at);
+  return true;
+}
+
+engine::Task Lift(engine::Vector2 at) {
+  Push(engine::InputEvent::Type::PointerUp, at);
+  co_await engine::NextFrame();
+}
+
+engine::Task Tap(ScriptRunner&, const ScriptStep& step, std::string& failure) {
+  engine::Vector2 at;
+  if (!PressOn(step.args[0], at, failure)) co_return;
+  co_await engine::NextFrame();
+  co_await Lift(at);
+}
+
+engine::Task Hold(ScriptRunner&, const ScriptStep& step, std::string& failure) {
+  engine::Vector2 at;
+  if (!PressOn(step.args[0], at, failure)) co_return;
+  co_await engine::NextFrame();
+  double seconds = 0;
+  if (!ParseSeconds(step.args[1], seconds)) {
+    failure = "\"" + step.args[1] + "\" is not a number of seconds";
     co_return;
   }
+  co_await engine::WaitSecondsRealtime(static_cast<float>(seconds));
+  co_await Lift(at);
+}
 
-  if (verb == "wait-scene") {
-    Zenfold::SceneId id;
-    if (!Zenfold::SceneIdFromName(a[0], id)) { failure = a[0] + " is not a scene name"; co_return; }
-    auto reached = [id] {
-      auto* m = Zenfold::SceneTransitionManager::Instance();
-      return m && m->activeSceneId() == id && !m->isSceneChangeing;
-    };
-    co_await waitFor(limit, reached);
-    if (!reached()) failure = "expected scene " + a[0] + " within " + a.back() + " s, the scene is " + SceneNow();
-  } else if (verb == "wait-ui" || verb == "wait-gone") {
-    bool wantOpen = verb == "wait-ui";
-    std::string name = a[0];
-    auto reached = [name, wantOpen] { return (FindOpenScreen(name) != nullptr) == wantOpen; };
-    co_await waitFor(limit, reached);
-    if (!reached()) failure = name + (wantOpen ? " did not open" : " did not close") + " within " + std::to_string(static_cast<int>(limit)) + " s";
-  } else if (verb == "tap" || verb == "hold" || verb == "drag" || verb == "type") {
-    std::string why;
-    GameObject* o = Resolve(a[0], why);
-    if (!o) { failure = why; co_return; }
-    if (!o->activeInHierarchy()) { failure = a[0] + " is not visible (inactive)"; co_return; }
-    engine::Vector2 at = CenterOf(o);
-    GameObject* hit = engine::EventSystem::Get().ObjectUnderPoint(at);
-    if (!hit || !(IsWithin(hit, o) || IsWithin(o, hit))) {
-      // The centre is covered (a full-screen plate under a popup): take the uncovered
-      // point of the target nearest to its centre, if there is one.
-      engine::Rect r = o->transform().WorldRect();
-      float best = -1;
-      for (int iy = 0; iy <= 16; ++iy)
-        for (int ix = 0; ix <= 16; ++ix) {
-          engine::Vector2 p{r.x + r.w * (0.02f + 0.96f * ix / 16), r.y + r.h * (0.02f + 0.96f * iy / 16)};
-          GameObject* h = engine::EventSystem::Get().ObjectUnderPoint(p);
-          float d = (p - CenterOf(o)).Length();
-          if (h && (IsWithin(h, o) || IsWithin(o, h)) && (best < 0 || d < best)) {
-            best = d;
-            at = p;
-          }
-        }
-      if (best >= 0) hit = engine::EventSystem::Get().ObjectUnderPoint(at);
-    }
-    if (!hit || !(IsWithin(hit, o) || IsWithin(o, hit))) {
-      std::ostringstream msg;
-      msg << a[0] << " at (" << std::lround(at.x) << ", " << std::lround(at.y) << ") is "
-          << (hit ? "covered by " + PathOf(hit) : std::string("not under any touchable graphic"));
-      failure = msg.str();
-      co_return;
-    }
-    Push(engine::InputEvent::Type::PointerMove, at);
-    Push(engine::InputEvent::Type::PointerDown, at);
+engine::Task Drag(ScriptRunner&, const ScriptStep& step, std::string& failure) {
+  engine::Vector2 at;
+  if (!PressOn(step.args[0], at, failure)) co_return;
+  co_await engine::NextFrame();
+  char* e1 = nullptr;
+  char* e2 = nullptr;
+  float dx = std::strtof(step.args[1].c_str(), &e1), dy = std::strtof(step.args[2].c_str(), &e2);
+  if (*e1 || *e2) { failure = "drag offsets must be numbers"; co_return; }
+  const int steps = 12;
+  for (int i = 1; i <= steps; ++i) {
+    Push(engine::InputEvent::Type::PointerMove, at + engine::Vector2{dx, dy} * (static_cast<float>(i) / steps));
     co_await engine::NextFrame();
-    if (verb == "hold") {
-      double seconds = 0;
-      if (!ParseSeconds(a[1], seconds)) { failure = "\"" + a[1] + "\" is not a number of seconds"; co_return; }
-      co_await engine::WaitSecondsRealtime(static_cast<float>(seconds));
-    } else if (verb == "drag") {
-      char* e1 = nullptr;
-      char* e2 = nullptr;
-      float dx = std::strtof(a[1].c_str(), &e1), dy = std::strtof(a[2].c_str(), &e2);
-      if (*e1 || *e2) { failure = "drag offsets must be numbers"; co_return; }
-      const int steps = 12;
-      for (int i = 1; i <= steps; ++i) {
-        Push(engine::InputEvent::Type::PointerMove, at + engine::Vector2{dx, dy} * (static_cast<float>(i) / steps));
-        co_await engine::NextFrame();
-      }
-      at = at + engine::Vector2{dx, dy};
-    }
-    Push(engine::InputEvent::Type::PointerUp, at);
-    co_await engine::NextFrame();
-    if (verb == "type") {
-      engine::InputEvent text;
-      text.type = engine::InputEvent::Type::TextInput;
-      text.text = a[1];
-      engine::Input::Push(text);
-      co_await engine::NextFrame();
-    }
-  } else if (verb == "expect-text" || verb == "expect-contains") {
-    std::string why;
-    GameObject* o = Resolve(a[0], why);
-    if (!o) { failure = why; co_return; }
-    const engine::Text* t = TextOf(o);
-    if (!t) { failure = a[0] + " shows no text"; co_return; }
-    bool ok = verb == "expect-text" ? t->text() == a[1] : t->text().find(a[1]) != std::string::npos;
-    if (!ok) failure = "expected " + a[0] + (verb == "expect-text" ? " to read " : " to contain ") + Quote(a[1]) + ", found " + Quote(t->text());
-  } else if (verb == "expect-visible" || verb == "expect-hidden") {
-    std::string why;
-    GameObject* o = Resolve(a[0], why);
-    bool visible = o && o->activeInHierarchy();
-    if (verb == "expect-visible" && !visible) failure = o ? a[0] + " is inactive" : why;
-    if (verb == "expect-hidden" && visible) failure = a[0] + " is visible";
-  } else if (verb == "expect-pref") {
-    if (!engine::PlayerPrefs::HasKey(a[0])) { failure = "preference " + a[0] + " is not set"; co_return; }
-    const std::string missing = "\x01";
-    std::string found = engine::PlayerPrefs::GetString(a[0], missing);
-    if (found == missing) {
-      const int noInt = -2147483647;
-      int i = engine::PlayerPrefs::GetInt(a[0], noInt);
-      if (i != noInt) found = std::to_string(i);
-      else {
-        std::ostringstream f;
-        f << engine::PlayerPrefs::GetFloat(a[0]);
-        found = f.str();
-      }
-    }
-    if (found != a[1]) failure = "expected preference " + a[0] + " = " + Quote(a[1]) + ", found " + Quote(found);
-  } else if (verb == "expect-scene") {
-    Zenfold::SceneId id;
-    auto* m = Zenfold::SceneTransitionManager::Instance();
-    if (!Zenfold::SceneIdFromName(a[0], id)) failure = a[0] + " is not a scene name";
-    else if (!m || m->activeSceneId() != id) failure = "expected scene " + a[0] + ", the scene is " + SceneNow();
-  } else if (verb == "frames") {
-    double n = 0;
-    if (!ParseSeconds(a[0], n)) { failure = "\"" + a[0] + "\" is not a number of frames"; co_return; }
-    co_await engine::WaitFrames(static_cast<int>(n));
-  } else if (verb == "wait") {
-    double s = 0;
-    if (!ParseSeconds(a[0], s)) { failure = "\"" + a[0] + "\" is not a number of seconds"; co_return; }
-    co_await engine::WaitSecondsRealtime(static_cast<float>(s));
-  } else if (verb == "screenshot") {
-    std::filesystem::path file(a[0]);
-    if (file.is_relative() && !baseDir.empty()) file = std::filesystem::path(baseDir) / file;
-    auto* app = engine::App::Current();
-    if (!app || !app->SaveScreenshot(file.string())) failure = "could not write screenshot " + file.string();
-  } else {
-    failure = "unknown step " + verb;
   }
+  co_await Lift(at + engine::Vector2{dx, dy});
+}
+
+// A tap that focuses the input field, then the text.
+engine::Task Type(ScriptRunner& runner, const ScriptStep& step, std::string& failure) {
+  co_await Tap(runner, step, failure);
+  if (!failure.empty()) co_return;
+  engine::InputEvent text;
+  text.type = engine::InputEvent::Type::TextInput;
+  text.text = step.args[1];
+  engine::Input::Push(text);
+  co_await engine::NextFrame();
+}
+
+engine::Task ExpectShownText(const ScriptStep& step, std::string& failure, bool exact) {
+  const auto& a = step.args;
+  std::string why;
+  GameObject* o = ScriptRunner::Resolve(a[0], why);
+  if (!o) { failure = why; co_return; }
+  const engine::Text* t = TextOf(o);
+  if (!t) { failure = a[0] + " shows no text"; co_return; }
+  bool ok = exact ? t->text() == a[1] : t->text().find(a[1]) != std::string::npos;
+  if (!ok)
+    failure = "expected " + a[0] + (exact ? " to read " : " to contain ") + Quote(a[1]) + ", found " + Quote(t->text());
+}
+engine::Task ExpectText(ScriptRunner&, const ScriptStep& step, std::string& failure) {
+  return ExpectShownText(step, failure, true);
+}
+engine::Task ExpectContains(ScriptRunner&, const ScriptStep& step, std::string& failure) {
+  return ExpectShownText(step, failure, false);
+}
+
+engine::Task ExpectVisible(ScriptRunner&, const ScriptStep& step, std::string& failure) {
+  std::string why;
+  GameObject* o = ScriptRunner::Resolve(step.args[0], why);
+  if (!o || !o->activeInHierarchy()) failure = o ? step.args[0] + " is inactive" : why;
+  co_return;
+}
+
+engine::Task ExpectHidden(ScriptRunner&, const ScriptStep& step, std::string& failure) {
+  std::string why;
+  GameObject* o = ScriptRunner::Resolve(step.args[0], why);
+  if (o && o->activeInHierarchy()) failure = step.args[0] + " is visible";
+  co_return;
+}
+
+engine::Task ExpectPref(ScriptRunner&, const ScriptStep& step, std::string& failure) {
+  const auto& a = step.args;
+  if (!engine::PlayerPrefs::HasKey(a[0])) { failure = "preference " + a[0] + " is not set"; co_return; }
+  const std::string missing = "\x01";
+  std::string found = engine::PlayerPrefs::GetString(a[0], missing);
+  if (found == missing) {
+    const int noInt = -2147483647;
+    int i = engine::PlayerPrefs::GetInt(a[0], noInt);
+    if (i != noInt) found = std::to_string(i);
+    else {
+      std::ostringstream f;
+      f << engine::PlayerPrefs::GetFloat(a[0]);
+      found = f.str();
+    }
+  }
+  if (found != a[1]) failure = "expected preference " + a[0] + " = " + Quote(a[1]) + ", found " + Quote(found);
+}
+
+engine::Task ExpectScene(ScriptRunner&, const ScriptStep& step, std::string& failure) {
+  const auto& a = step.args;
+  Zenfold::SceneId id;
+  auto* m = Zenfold::SceneTransitionManager::Instance();
+  if (!Zenfold::SceneIdFromName(a[0], id)) failure = a[0] + " is not a scene name";
+  else if (!m || m->activeSceneId() != id) failure = "expected scene " + a[0] + ", the scene is " + SceneNow();
+  co_return;
+}
+
+engine::Task Frames(ScriptRunner&, const ScriptStep& step, std::string& failure) {
+  double n = 0;
+  if (!ParseSeconds(step.args[0], n)) { failure = "\"" + step.args[0] + "\" is not a number of frames"; co_return; }
+  co_await engine::WaitFrames(static_cast<int>(n));
+}
+
+engine::Task Wait(ScriptRunner&, const ScriptStep& step, std::string& failure) {
+  double s = 0;
+  if (!ParseSeconds(step.args[0], s)) { failure = "\"" + step.args[0] + "\" is not a number of seconds"; co_return; }
+  co_await engine::WaitSecondsRealtime(static_cast<float>(s));
+}
+
+engine::Task Screenshot(ScriptRunner& runner, const ScriptStep& step, std::string& failure) {
+  std::filesystem::path file(step.args[0]);
+  if (file.is_relative() && !runner.baseDir.empty()) file = std::filesystem::path(runner.baseDir) / file;
+  auto* app = engine::App::Current();
+  if (!app || !app->SaveScreenshot(file.string())) failure = "could not write screenshot " + file.string();
+  co_return;
+}
+
+// [Verbs] The steps of a UI script: name, arguments (least, most, whether the last one is
+// the rest of the line) and the step that plays it.
+const ScriptVerb kVerbs[] = {
+    {"wait-scene", 1, 2, false, WaitScene},
+    {"wait-ui", 1, 2, false, WaitUi},
+    {"wait-gone", 1, 2, false, WaitGone},
+    {"tap", 1, 1, false, Tap},
+    {"hold", 2, 2, false, Hold},
+    {"drag", 3, 3, false, Drag},
+    {"type", 2, 2, true, Type},
+    {"expect-text", 2, 2, true, ExpectText},
+    {"expect-contains", 2, 2, true, ExpectContains},
+    {"expect-visible", 1, 1, false, ExpectVisible},
+    {"expect-hidden", 1, 1, false, ExpectHidden},
+    {"expect-pref", 2, 2, true, ExpectPref},
+    {"expect-scene", 1, 1, false, ExpectScene},
+    {"frames", 1, 1, false, Frames},
+    {"wait", 1, 1, false, Wait},
+    {"screenshot", 1, 1, true, Screenshot},
+};
+
+}  // namespace
+
+const ScriptVerb* FindScriptVerb(std::string_view name) {
+  for (const ScriptVerb& verb : kVerbs)
+    if (name == verb.name) return &verb;
+  return nullptr;
 }
 
 }  // namespace client

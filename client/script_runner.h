@@ -27,7 +27,6 @@ class ScriptRunner : public engine::Component {
 
  private:
   engine::Task Run();
-  engine::Task RunStep(const ScriptStep& step, std::string& failure);
 };
 
 }  // namespace client

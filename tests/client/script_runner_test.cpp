@@ -47,9 +47,12 @@ class ScriptRunnerTest : public ::testing::Test {
     std::string error;
     auto steps = client::ParseScript(text, error);
     EXPECT_TRUE(steps) << error;
+    return PlaySteps(steps.value_or(std::vector<client::ScriptStep>{}), printed);
+  }
+  int PlaySteps(const std::vector<client::ScriptStep>& steps, std::string& printed) {
     auto* holder = engine::GameObject::Create("ScriptRunner");
     holder->DontDestroyOnLoad();
-    holder->AddComponent<client::ScriptRunner>()->steps = *steps;
+    holder->AddComponent<client::ScriptRunner>()->steps = steps;
     std::ostringstream err;
     auto* old = std::cerr.rdbuf(err.rdbuf());
     // Step limits are wall-clock seconds, so the frames run until the script ends (bounded).
@@ -90,14 +93,23 @@ TEST_F(ScriptRunnerTest, TappingTheBlackPlateClosesThePopupOverAPooledScreen) {
   EXPECT_TRUE(Zenfold::UiUtility::IsActive(Zenfold::UI_ID::Ui_PopupTextScroll));  // only the top popup closed
 }
 
+TEST_F(ScriptRunnerTest, AStepWithAVerbNoRowPlaysFails) {
+  // Steps built in code skip the parser's check.
+  std::string printed;
+  EXPECT_EQ(PlaySteps({client::ScriptStep{1, 4, "click", {"Ui_Title.goNext"}}}, printed), 1);
+  EXPECT_EQ(printed, "step 1 failed: unknown step click (line 4: click)\n");
+}
+
 struct FailureCase {
   const char* script;
   const char* message;
+  bool closeLoading = false;  // the start-up gauge covers the popup until it is closed
 };
 
 class ScriptFailureTest : public ScriptRunnerTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(ScriptFailureTest, SaysWhichStepWhatWasExpectedAndWhatWasFound) {
+  if (GetParam().closeLoading) Zenfold::UiUtility::EndUI(Zenfold::UI_ID::Ui_Loading);
   ASSERT_TRUE(OpenPopup(false));
   std::string printed;
   EXPECT_EQ(Play(GetParam().script, printed), 1);
@@ -113,6 +125,41 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"expect-visible Ui_Popup.noSuchButton\n",
                     "step 1 failed: Ui_Popup has no object named noSuchButton (line 1: expect-visible)"},
         FailureCase{"wait-scene CharaTop 0.2\n",
-                    "step 1 failed: expected scene CharaTop within 0.2 s, the scene is Title (line 1: wait-scene)"}));
+                    "step 1 failed: expected scene CharaTop within 0.2 s, the scene is Title (line 1: wait-scene)"},
+        FailureCase{"wait-ui Ui_Popup soon\n",
+                    "step 1 failed: the time limit \"soon\" is not a number of seconds (line 1: wait-ui)"},
+        FailureCase{"wait-scene Nowhere\n", "step 1 failed: Nowhere is not a scene name (line 1: wait-scene)"},
+        FailureCase{"wait-gone Ui_Popup 0.3\n", "step 1 failed: Ui_Popup did not close within 0 s (line 1: wait-gone)"},
+        FailureCase{"wait-ui Ui_ItemList 0.1\n", "step 1 failed: Ui_ItemList did not open within 0 s (line 1: wait-ui)"},
+        FailureCase{"expect-scene CharaTop\n",
+                    "step 1 failed: expected scene CharaTop, the scene is Title (line 1: expect-scene)"},
+        FailureCase{"expect-scene Nowhere\n", "step 1 failed: Nowhere is not a scene name (line 1: expect-scene)"},
+        FailureCase{"expect-contains Ui_Popup.uiDetailText 別\n",
+                    "step 1 failed: expected Ui_Popup.uiDetailText to contain \"別\", found \"テスト本文\" (line 1: expect-contains)"},
+        FailureCase{"expect-text Ui_BlackPlate.Ui_BlackPlate x\n",
+                    "step 1 failed: Ui_BlackPlate.Ui_BlackPlate shows no text (line 1: expect-text)"},
+        FailureCase{"expect-hidden Ui_Popup.uiDetailText\n",
+                    "step 1 failed: Ui_Popup.uiDetailText is visible (line 1: expect-hidden)"},
+        FailureCase{"expect-visible Ui_Popup.noTransform\n",
+                    "step 1 failed: Ui_Popup.noTransform is inactive (line 1: expect-visible)"},
+        FailureCase{"expect-pref no.such.key 1\n",
+                    "step 1 failed: preference no.such.key is not set (line 1: expect-pref)"},
+        FailureCase{"frames many\n", "step 1 failed: \"many\" is not a number of frames (line 1: frames)"},
+        FailureCase{"wait -1\n", "step 1 failed: \"-1\" is not a number of seconds (line 1: wait)"},
+        FailureCase{"tap Ui_Popup.noTransform\n",
+                    "step 1 failed: Ui_Popup.noTransform is not visible (inactive) (line 1: tap)"},
+        FailureCase{"tap Ui_Popup\n",
+                    "step 1 failed: target Ui_Popup is not <screen>.<object> or scene.<object> (line 1: tap)"},
+        FailureCase{"tap scene.noSuchObject\n",
+                    "step 1 failed: no scene controller is active (scene: Title) (line 1: tap)"},
+        FailureCase{"tap Ui_Popup.plate[x]\n",
+                    "step 1 failed: target Ui_Popup.plate[x] is not <screen>.plate[<data index>] (line 1: tap)"},
+        FailureCase{"tap Ui_Popup.plate[0]\n", "step 1 failed: Ui_Popup shows no list plates (line 1: tap)"},
+        FailureCase{"tap Ui_Popup.okTransform\n",
+                    "step 1 failed: Ui_Popup.okTransform at (540, 1182) is covered by UiManager/ScreenRoot/Ui_Loading/loadingGauge/StartupBackdrop (line 1: tap)"},
+        FailureCase{"hold Ui_Popup.okTransform long\n",
+                    "step 1 failed: \"long\" is not a number of seconds (line 1: hold)", true},
+        FailureCase{"drag Ui_Popup.okTransform left 0\n",
+                    "step 1 failed: drag offsets must be numbers (line 1: drag)", true}));
 
 }  // namespace

@@ -35,11 +35,42 @@ TEST(Script, RejectsUnknownStepsAndWrongArgumentCounts) {
       {"tap\n", "line 1: tap takes 1 argument(s), got 0"},
       {"drag a.b 1\n", "line 1: drag takes 3 argument(s), got 2"},
       {"wait-ui Ui_Popup 3 4\n", "line 1: wait-ui takes 1 to 2 argument(s), got 3"},
+      {"expect-pref tutorial\n", "line 1: expect-pref takes 2 argument(s), got 1"},
+      {"frames\n", "line 1: frames takes 1 argument(s), got 0"},
   };
   for (auto& [text, message] : bad) {
     std::string error;
     EXPECT_FALSE(ParseScript(text, error)) << text;
     EXPECT_EQ(error, message);
+  }
+}
+
+TEST(Script, EveryVerbTakesItsArguments) {
+  // One line per verb: a text-taking verb's last argument keeps its spaces.
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"wait-scene Title", {"Title"}},
+      {"wait-ui Ui_Popup 3", {"Ui_Popup", "3"}},
+      {"wait-gone Ui_Popup", {"Ui_Popup"}},
+      {"tap Ui_Popup.okTransform", {"Ui_Popup.okTransform"}},
+      {"hold Ui_ItemList.plate[2] 1.5", {"Ui_ItemList.plate[2]", "1.5"}},
+      {"drag Ui_ItemList.scroll 0 -400", {"Ui_ItemList.scroll", "0", "-400"}},
+      {"type Ui_PopupInputText.textInputField a b", {"Ui_PopupInputText.textInputField", "a b"}},
+      {"expect-text Ui_Popup.uiDetailText a  b", {"Ui_Popup.uiDetailText", "a  b"}},
+      {"expect-contains Ui_Popup.uiDetailText a b", {"Ui_Popup.uiDetailText", "a b"}},
+      {"expect-visible Ui_Popup.okTransform", {"Ui_Popup.okTransform"}},
+      {"expect-hidden Ui_Popup.noTransform", {"Ui_Popup.noTransform"}},
+      {"expect-pref userName 勇者 の名", {"userName", "勇者 の名"}},
+      {"expect-scene Title", {"Title"}},
+      {"frames 3", {"3"}},
+      {"wait 0.5", {"0.5"}},
+      {"screenshot shots/home page.png", {"shots/home page.png"}},
+  };
+  for (const auto& [line, args] : cases) {
+    std::string error;
+    auto steps = ParseScript(line, error);
+    ASSERT_TRUE(steps) << line << ": " << error;
+    ASSERT_EQ(steps->size(), 1u) << line;
+    EXPECT_EQ((*steps)[0].args, args) << line;
   }
 }
 

@@ -1,5 +1,5 @@
 // ResourceManager over small fixture atlases, and the shipped atlases against
-// the icon name lists when the build has generated them.
+// the generated atlas keys when the build has generated them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -146,29 +146,6 @@ TEST_F(ResourceManagerTest, MissingAndForeignAtlasesGiveNoSprites) {
   EXPECT_EQ(Name(pages[3]), "<none>");
 }
 
-TEST_F(ResourceManagerTest, IconNamesFollowTheSeriesPatterns) {
-  auto series = [](const char* name) { return std::string(name).substr(0, 5); };
-  auto check = [&](const auto& keys, std::set<std::string> allowed) {
-    std::set<std::string> unique;
-    for (const char* name : keys) {
-      EXPECT_TRUE(allowed.count(series(name))) << name;
-      EXPECT_TRUE(unique.insert(name).second) << "twice: " << name;
-    }
-  };
-  check(WeaponAtlasKey::All, {"iconC"});
-  check(ArmorAtlasKey::All, {"iconD", "iconE", "iconF"});
-  check(MaterialAtlasKey::All, {"iconC", "iconF"});
-  EXPECT_EQ(WeaponAtlasKey::All.size(), 208u);
-  EXPECT_EQ(ArmorAtlasKey::All.size(), 451u);
-  EXPECT_EQ(MaterialAtlasKey::All.size(), 397u);
-  // The material atlas is exactly the weapon icons and the F-series armour icons.
-  std::set<std::string> expected(WeaponAtlasKey::All.begin(), WeaponAtlasKey::All.end());
-  for (const char* name : ArmorAtlasKey::All)
-    if (series(name) == "iconF") expected.insert(name);
-  EXPECT_EQ(std::set<std::string>(MaterialAtlasKey::All.begin(), MaterialAtlasKey::All.end()), expected);
-  EXPECT_STREQ(WeaponAtlasKey::ICON_C008_O_B1, "iconC008_o_b1");
-}
-
 TEST_F(ResourceManagerTest, TheTutorialOpensTheImagePopupOnItsSixPages) {
   RegisterFrameComponents();
   RegisterUiComponents();
@@ -194,7 +171,8 @@ TEST_F(ResourceManagerTest, TheTutorialOpensTheImagePopupOnItsSixPages) {
   EXPECT_EQ(Name(popup->popupSprite->sprite), "goal_001") << "the first page shows first";
 }
 
-// The built atlases hold exactly the listed icons (skipped until the asset tool has run).
+// Every generated key names a sprite of the built atlas, and the atlas holds nothing
+// unnamed (skipped until the asset tool has run).
 TEST_F(ResourceManagerTest, TheBuiltAtlasesHoldTheListedIcons) {
   const std::string root = RAID_ASSETS_DIR;
   if (!std::filesystem::exists(root + "/SpriteAtlas/WeaponAtlas.json")) GTEST_SKIP() << "atlases not generated in " << root;

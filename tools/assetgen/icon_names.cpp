@@ -91,4 +91,19 @@ std::vector<std::string> TutorialPageNames() {
   return {"goal_001", "chara_eq_001", "item_list_001", "item_detail_001", "que_001", "option_001"};
 }
 
+std::vector<SpriteAtlasList> SpriteAtlasLists() {
+  auto names = [](const std::vector<IconName>& icons) {
+    std::vector<std::string> out;
+    for (const IconName& n : icons) out.push_back(n.name);
+    return out;
+  };
+  return {
+      {"SpriteAtlas/WeaponAtlas", "WeaponAtlasKey", names(WeaponIconNames())},
+      {"SpriteAtlas/ArmorAtlas", "ArmorAtlasKey", names(ArmorIconNames())},
+      {"SpriteAtlas/MaterialAtlas", "MaterialAtlasKey", names(MaterialIconNames())},
+      {"SpriteAtlas/AttrAtlas", "AttrAtlasKey", AttrIconNames()},
+      {"SpriteAtlas/TutorialAtlas", "TutorialAtlasKey", TutorialPageNames()},
+  };
+}
+
 }  // namespace assetgen
