@@ -170,6 +170,9 @@ bool WaitLimit(const ScriptStep& step, double& limit, std::string& failure) {
   return true;
 }
 
+// The limit as the script wrote it, or the default.
+std::string LimitText(const ScriptStep& step) { return step.args.size() == 2 ? step.args[1] : "10"; }
+
 engine::Task WaitScene(ScriptRunner&, const ScriptStep& step, std::string& failure) {
   const auto& a = step.args;
   double limit;
@@ -181,7 +184,7 @@ engine::Task WaitScene(ScriptRunner&, const ScriptStep& step, std::string& failu
     return m && m->activeSceneId() == id && !m->isSceneChangeing;
   };
   co_await WaitFor(limit, reached);
-  if (!reached()) failure = "expected scene " + a[0] + " within " + a.back() + " s, the scene is " + SceneNow();
+  if (!reached()) failure = "expected scene " + a[0] + " within " + LimitText(step) + " s, the scene is " + SceneNow();
 }
 
 engine::Task WaitScreen(const ScriptStep& step, std::string& failure, bool wantOpen) {
@@ -191,8 +194,7 @@ engine::Task WaitScreen(const ScriptStep& step, std::string& failure, bool wantO
   auto reached = [name, wantOpen] { return (FindOpenScreen(name) != nullptr) == wantOpen; };
   co_await WaitFor(limit, reached);
   if (!reached())
-    failure = name + (wantOpen ? " did not open" : " did not close") + " within " +
-              std::to_string(static_cast<int>(limit)) + " s";
+    failure = name + (wantOpen ? " did not open" : " did not close") + " within " + LimitText(step) + " s";
 }
 engine::Task WaitUi(ScriptRunner&, const ScriptStep& step, std::string& failure) {
   return WaitScreen(step, failure, true);
