@@ -7,6 +7,7 @@
 #include "server/crypto.h"
 #include "server/inventory.h"
 #include "server/name_rules.h"
+#include "server/storage/items_store.h"
 
 namespace raid_server {
 
@@ -106,9 +107,9 @@ std::string RegisterUser(ApiCall& call) {
       .Run();
   std::int64_t playerId = call.db.LastInsertId();
   const StarterKit& kit = data.Starter();
-  for (const StarterItem& w : kit.weapons) GrantWeapon(call.db, playerId, w.itemId, w.equipped);
-  for (const StarterItem& a : kit.armors) GrantArmor(call.db, playerId, *data.Armor(a.itemId), a.equipped);
-  for (const StarterItem& m : kit.materials) AddMaterial(call.db, playerId, m.itemId, m.num);
+  for (const StarterItem& w : kit.weapons) GrantGear(call.db, data, Gear::Weapon, playerId, w.itemId, w.equipped);
+  for (const StarterItem& a : kit.armors) GrantGear(call.db, data, Gear::Armor, playerId, a.itemId, a.equipped);
+  for (const StarterItem& m : kit.materials) items_store::AddMaterial(call.db, playerId, m.itemId, m.num);
   tx.Commit();
 
   RegisterUserApiResponse response;

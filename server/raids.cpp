@@ -13,6 +13,7 @@
 #include "server/crypto.h"
 #include "server/inventory.h"
 #include "server/raid_battle.h"
+#include "server/storage/items_store.h"
 
 namespace raid_server {
 
@@ -319,25 +320,20 @@ std::string GetReward(ApiCall& call) {
     response.rewardItems.push_back(reward);
     auto type = static_cast<ItemType>(reward.type);
     if (type == ItemType::Material) {
-      if (data.Material(reward.itemId)) AddMaterial(call.db, call.playerId, reward.itemId, reward.num);
+      if (data.Material(reward.itemId)) items_store::AddMaterial(call.db, call.playerId, reward.itemId, reward.num);
       continue;
     }
-    const bool weapon = type == ItemType::Weapon;
-    if (weapon ? !data.Weapon(reward.itemId) : (type != ItemType::Armor || !data.Armor(reward.itemId))) continue;
+    if (type != ItemType::Weapon && type != ItemType::Armor) continue;
+    const Gear gear = type == ItemType::Weapon ? Gear::Weapon : Gear::Armor;
+    if (!GearSlot(data, gear, reward.itemId)) continue;
     for (std::int32_t k = 0; k < reward.num; ++k) {
-      bool owned = weapon ? OwnsWeapon(call.db, call.playerId, reward.itemId)
-                          : OwnsArmor(call.db, call.playerId, reward.itemId);
-      if (!owned) {
-        if (weapon) {
-          GrantWeapon(call.db, call.playerId, reward.itemId, false);
-        } else {
-          GrantArmor(call.db, call.playerId, *data.Armor(reward.itemId), false);
-        }
+      if (!items_store::Owns(call.db, gear, call.playerId, reward.itemId)) {
+        GrantGear(call.db, data, gear, call.playerId, reward.itemId, false);
         continue;
       }
       // Equipment is owned once; a second copy arrives as materials.
       const Conversion& conv = data.ConversionFor(type);
-      AddMaterial(call.db, call.playerId, conv.materialId, conv.num);
+      items_store::AddMaterial(call.db, call.playerId, conv.materialId, conv.num);
       response.convertItems.push_back({reward.name, data.Material(conv.materialId)->name, conv.num});
     }
   }
