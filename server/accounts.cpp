@@ -7,6 +7,8 @@
 #include "server/crypto.h"
 #include "server/inventory.h"
 #include "server/name_rules.h"
+#include "server/storage/accounts_store.h"
+#include "server/storage/items_store.h"
 
 namespace raid_server {
 
@@ -95,20 +97,13 @@ std::string RegisterUser(ApiCall& call) {
   std::string userId = RandomHex(16);  // 128 bits; the player's secret together with the device id
 
   WriteTransaction tx(call.db);
-  Statement& taken = call.db.Prepare("SELECT 1 FROM players WHERE name = ?");
-  taken.Bind(1, request.userName);
-  if (taken.Step()) throw errors::NameTaken();
-  call.db.Prepare("INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES (?, ?, ?, ?)")
-      .Bind(1, Sha256Hex(userId))
-      .Bind(2, request.uniqueId)
-      .Bind(3, request.userName)
-      .Bind(4, call.now)
-      .Run();
-  std::int64_t playerId = call.db.LastInsertId();
+  if (accounts_store::NameTaken(call.db, request.userName)) throw errors::NameTaken();
+  std::int64_t playerId =
+      accounts_store::AddPlayer(call.db, Sha256Hex(userId), request.uniqueId, request.userName, call.now);
   const StarterKit& kit = data.Starter();
-  for (const StarterItem& w : kit.weapons) GrantWeapon(call.db, playerId, w.itemId, w.equipped);
-  for (const StarterItem& a : kit.armors) GrantArmor(call.db, playerId, *data.Armor(a.itemId), a.equipped);
-  for (const StarterItem& m : kit.materials) AddMaterial(call.db, playerId, m.itemId, m.num);
+  for (const StarterItem& w : kit.weapons) GrantGear(call.db, data, Gear::Weapon, playerId, w.itemId, w.equipped);
+  for (const StarterItem& a : kit.armors) GrantGear(call.db, data, Gear::Armor, playerId, a.itemId, a.equipped);
+  for (const StarterItem& m : kit.materials) items_store::AddMaterial(call.db, playerId, m.itemId, m.num);
   tx.Commit();
 
   RegisterUserApiResponse response;
@@ -122,26 +117,15 @@ std::string Login(ApiCall& call) {
     throw errors::Session();
   }
   WriteTransaction tx(call.db);
-  Statement& q = call.db.Prepare("SELECT id, unique_id, name FROM players WHERE user_key_hash = ?");
-  q.Bind(1, Sha256Hex(request.userId));
+  auto player = accounts_store::FindPlayer(call.db, Sha256Hex(request.userId));
   // The same answer for an unknown user and a wrong device: nothing to probe.
-  if (!q.Step() || q.Text(1) != request.uniqueId) throw errors::Session();
-  std::int64_t playerId = q.Int(0);
+  if (!player || player->uniqueId != request.uniqueId) throw errors::Session();
   LoginApiResponse response;
-  response.userName = q.Text(2);
-  q.Reset();
+  response.userName = player->name;
 
   std::string token = RandomHex(32);
-  call.db.Prepare("DELETE FROM sessions WHERE player_id = ? AND last_seen < ?")
-      .Bind(1, playerId)
-      .Bind(2, call.now - kSessionLifetime)
-      .Run();
-  call.db.Prepare("INSERT INTO sessions (token_hash, player_id, created_at, last_seen) VALUES (?, ?, ?, ?)")
-      .Bind(1, Sha256Hex(token))
-      .Bind(2, playerId)
-      .Bind(3, call.now)
-      .Bind(4, call.now)
-      .Run();
+  accounts_store::DropPlayerSessionsSeenBefore(call.db, player->id, call.now - kSessionLifetime);
+  accounts_store::AddSession(call.db, Sha256Hex(token), player->id, call.now);
   tx.Commit();
   call.setCookie = "JSESSIONID=" + token + "; Path=/; HttpOnly";
   return ToJsonText(response);
@@ -151,25 +135,20 @@ void Authenticate(ApiCall& call) {
   std::string token = SessionToken(call.request.cookie);
   if (token.empty() || token.size() > kMaxIdLength) throw errors::Session();
   std::string hash = Sha256Hex(token);
-  Statement& q = call.db.Prepare("SELECT player_id, last_seen FROM sessions WHERE token_hash = ?");
-  q.Bind(1, hash);
-  if (!q.Step()) throw errors::Session();
-  std::int64_t playerId = q.Int(0);
-  std::int64_t lastSeen = q.Int(1);
-  q.Reset();
-  if (call.now - lastSeen > kSessionLifetime) throw errors::Session();
-  if (call.now - lastSeen >= kLastSeenResolution) {
+  auto session = accounts_store::FindSession(call.db, hash);
+  if (!session) throw errors::Session();
+  if (call.now - session->lastSeen > kSessionLifetime) throw errors::Session();
+  if (call.now - session->lastSeen >= kLastSeenResolution) {
     WriteTransaction tx(call.db);  // queue with the other writers rather than on SQLite's busy sleeps
-    call.db.Prepare("UPDATE sessions SET last_seen = ? WHERE token_hash = ?").Bind(1, call.now).Bind(2, hash).Run();
+    accounts_store::TouchSession(call.db, hash, call.now);
     tx.Commit();
   }
-  call.playerId = playerId;
+  call.playerId = session->playerId;
 }
 
 int ExpireSessions(Connection& db, std::int64_t now) {
   WriteTransaction tx(db);
-  db.Prepare("DELETE FROM sessions WHERE last_seen < ?").Bind(1, now - kSessionLifetime).Run();
-  int removed = db.Changes();
+  int removed = accounts_store::DropSessionsSeenBefore(db, now - kSessionLifetime);
   tx.Commit();
   return removed;
 }

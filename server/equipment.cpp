@@ -3,6 +3,7 @@
 #include "net/records/response_records.h"
 #include "server/api_call.h"
 #include "server/inventory.h"
+#include "server/storage/items_store.h"
 
 namespace raid_server {
 
@@ -10,10 +11,9 @@ using namespace Zenfold;
 
 namespace {
 
-// The two enhancement APIs differ only in table, rule and error codes.
-struct EnhanceKind {
-  const char* selectSql;
-  const char* updateSql;
+// The weapon and armour APIs differ only in gear, rule and error codes.
+struct GearApi {
+  Gear gear;
   ServerResponceErrorCode notHave;
   ServerResponceErrorCode notHaveMat;
   ServerResponceErrorCode atMax;
@@ -21,43 +21,47 @@ struct EnhanceKind {
   const char* cannotText;
 };
 
-const EnhanceKind kWeaponKind{
-    "SELECT enhancement FROM player_weapons WHERE player_id = ? AND weapon_id = ?",
-    "UPDATE player_weapons SET enhancement = enhancement + 1 WHERE player_id = ? AND weapon_id = ?",
-    ServerResponceErrorCode::WeaponStrengthErrorNotHave,
-    ServerResponceErrorCode::WeaponStrengthErrorNotHaveMat,
-    ServerResponceErrorCode::WeaponStrengthErrorMax,
-    "この武器を所持していません。",
-    "この武器は強化できません。"};
+const GearApi kWeaponApi{Gear::Weapon,
+                         ServerResponceErrorCode::WeaponStrengthErrorNotHave,
+                         ServerResponceErrorCode::WeaponStrengthErrorNotHaveMat,
+                         ServerResponceErrorCode::WeaponStrengthErrorMax,
+                         "この武器を所持していません。",
+                         "この武器は強化できません。"};
 
-const EnhanceKind kArmorKind{
-    "SELECT enhancement FROM player_armors WHERE player_id = ? AND armor_id = ?",
-    "UPDATE player_armors SET enhancement = enhancement + 1 WHERE player_id = ? AND armor_id = ?",
-    ServerResponceErrorCode::ArmorStrengthErrorNotHave,
-    ServerResponceErrorCode::ArmorStrengthErrorNotHaveMat,
-    ServerResponceErrorCode::ArmorStrengthErrorMax,
-    "この防具を所持していません。",
-    "この防具は強化できません。"};
+const GearApi kArmorApi{Gear::Armor,
+                        ServerResponceErrorCode::ArmorStrengthErrorNotHave,
+                        ServerResponceErrorCode::ArmorStrengthErrorNotHaveMat,
+                        ServerResponceErrorCode::ArmorStrengthErrorMax,
+                        "この防具を所持していません。",
+                        "この防具は強化できません。"};
+
+// Wears an owned piece; the previous piece of its slot is taken off.
+void Equip(ApiCall& call, const GearApi& api, std::int32_t itemId) {
+  auto slot = GearSlot(call.data(), api.gear, itemId);
+  WriteTransaction tx(call.db);
+  if (!slot || !items_store::Owns(call.db, api.gear, call.playerId, itemId)) throw errors::Invalid(api.notHaveText);
+  items_store::Equip(call.db, api.gear, call.playerId, itemId, *slot);
+  tx.Commit();
+}
 
 // Checks ownership, level and materials, then consumes exactly the listed
 // materials and raises the level, all in one write transaction.
-void Enhance(ApiCall& call, const EnhanceKind& kind, std::int32_t itemId, const EnhanceRule& rule) {
+void Enhance(ApiCall& call, const GearApi& api, std::int32_t itemId, const EnhanceRule& rule) {
   WriteTransaction tx(call.db);
-  Statement& q = call.db.Prepare(kind.selectSql);
-  q.Bind(1, call.playerId).Bind(2, std::int64_t{itemId});
-  if (!q.Step()) throw ApiError(400, kind.notHave, kind.notHaveText);
-  auto level = static_cast<std::int32_t>(q.Int(0));
-  q.Reset();
-  if (rule.enhanceMax <= 0) throw ApiError(400, kind.atMax, kind.cannotText);
-  if (level >= rule.enhanceMax) throw ApiError(400, kind.atMax, "すでに最大まで強化されています。");
-  const auto cost = GameData::Cost(rule, level);
+  auto level = items_store::Enhancement(call.db, api.gear, call.playerId, itemId);
+  if (!level) throw ApiError(400, api.notHave, api.notHaveText);
+  if (rule.enhanceMax <= 0) throw ApiError(400, api.atMax, api.cannotText);
+  if (*level >= rule.enhanceMax) throw ApiError(400, api.atMax, "すでに最大まで強化されています。");
+  const auto cost = GameData::Cost(rule, *level);
   for (const RequestMaterialData& need : cost) {
-    if (MaterialCount(call.db, call.playerId, need.materialId) < need.materialNum) {
-      throw ApiError(400, kind.notHaveMat, "強化に必要な素材が足りません。");
+    if (items_store::MaterialCount(call.db, call.playerId, need.materialId) < need.materialNum) {
+      throw ApiError(400, api.notHaveMat, "強化に必要な素材が足りません。");
     }
   }
-  for (const RequestMaterialData& need : cost) AddMaterial(call.db, call.playerId, need.materialId, -need.materialNum);
-  call.db.Prepare(kind.updateSql).Bind(1, call.playerId).Bind(2, std::int64_t{itemId}).Run();
+  for (const RequestMaterialData& need : cost) {
+    items_store::AddMaterial(call.db, call.playerId, need.materialId, -need.materialNum);
+  }
+  items_store::RaiseEnhancement(call.db, api.gear, call.playerId, itemId);
   tx.Commit();
 }
 
@@ -72,42 +76,21 @@ std::string GetEquipList(ApiCall& call) {
 }
 
 std::string EquipWeapon(ApiCall& call) {
-  auto request = call.Body<EquipWeaponApiRequest>();
-  WriteTransaction tx(call.db);
-  if (!call.data().Weapon(request.weaponId) || !OwnsWeapon(call.db, call.playerId, request.weaponId)) {
-    throw errors::Invalid("この武器を所持していません。");
-  }
-  call.db.Prepare("UPDATE player_weapons SET equipped = (weapon_id = ?) WHERE player_id = ?")
-      .Bind(1, std::int64_t{request.weaponId})
-      .Bind(2, call.playerId)
-      .Run();
-  tx.Commit();
+  Equip(call, kWeaponApi, call.Body<EquipWeaponApiRequest>().weaponId);
   return ToJsonText(EquipWeaponApiResponse{});
 }
 
 std::string EquipArmor(ApiCall& call) {
-  auto request = call.Body<EquipArmorApiRequest>();
-  const ArmorMasterData* armor = call.data().Armor(request.armorId);
-  WriteTransaction tx(call.db);
-  if (!armor || !OwnsArmor(call.db, call.playerId, request.armorId)) {
-    throw errors::Invalid("この防具を所持していません。");
-  }
-  // One piece per slot: the previous piece of this slot is taken off.
-  call.db.Prepare("UPDATE player_armors SET equipped = (armor_id = ?) WHERE player_id = ? AND slot = ?")
-      .Bind(1, std::int64_t{request.armorId})
-      .Bind(2, call.playerId)
-      .Bind(3, std::int64_t{armor->_type})
-      .Run();
-  tx.Commit();
+  Equip(call, kArmorApi, call.Body<EquipArmorApiRequest>().armorId);
   return ToJsonText(EquipArmorApiResponse{});
 }
 
 std::string EnhanceWeapon(ApiCall& call) {
   auto request = call.Body<EnhanceWeaponApiRequest>();
   if (!call.data().Weapon(request.weaponId)) {
-    throw ApiError(400, ServerResponceErrorCode::WeaponStrengthErrorNotHave, kWeaponKind.notHaveText);
+    throw ApiError(400, kWeaponApi.notHave, kWeaponApi.notHaveText);
   }
-  Enhance(call, kWeaponKind, request.weaponId, call.data().WeaponRule(request.weaponId));
+  Enhance(call, kWeaponApi, request.weaponId, call.data().WeaponRule(request.weaponId));
   EnhanceWeaponApiResponse response;
   response.isSuccess = true;
   return ToJsonText(response);
@@ -116,9 +99,9 @@ std::string EnhanceWeapon(ApiCall& call) {
 std::string EnhanceArmor(ApiCall& call) {
   auto request = call.Body<EnhanceArmorApiRequest>();
   if (!call.data().Armor(request.armorId)) {
-    throw ApiError(400, ServerResponceErrorCode::ArmorStrengthErrorNotHave, kArmorKind.notHaveText);
+    throw ApiError(400, kArmorApi.notHave, kArmorApi.notHaveText);
   }
-  Enhance(call, kArmorKind, request.armorId, call.data().ArmorRule(request.armorId));
+  Enhance(call, kArmorApi, request.armorId, call.data().ArmorRule(request.armorId));
   EnhanceArmorApiResponse response;
   response.isSuccess = true;
   return ToJsonText(response);
@@ -126,13 +109,9 @@ std::string EnhanceArmor(ApiCall& call) {
 
 std::string GetItemList(ApiCall& call) {
   GetItemListApiResponse response;
-  Statement& q = call.db.Prepare(
-      "SELECT material_id, num FROM player_materials WHERE player_id = ? AND num > 0 ORDER BY material_id");
-  q.Bind(1, call.playerId);
-  while (q.Step()) {
-    auto id = static_cast<std::int32_t>(q.Int(0));
-    if (!call.data().Material(id)) continue;
-    response.items.push_back(call.data().MaterialRecord(id, static_cast<std::int32_t>(q.Int(1))));
+  for (const items_store::MaterialRow& row : items_store::ListMaterials(call.db, call.playerId)) {
+    if (!call.data().Material(row.materialId)) continue;
+    response.items.push_back(call.data().MaterialRecord(row.materialId, row.num));
   }
   return ToJsonText(response);
 }

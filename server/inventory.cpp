@@ -6,26 +6,16 @@ using namespace Zenfold;
 
 std::vector<WeaponResponseData> LoadWeapons(Connection& db, const GameData& data, std::int64_t playerId) {
   std::vector<WeaponResponseData> out;
-  Statement& q = db.Prepare(
-      "SELECT weapon_id, enhancement, equipped FROM player_weapons WHERE player_id = ? ORDER BY acquired_seq");
-  q.Bind(1, playerId);
-  while (q.Step()) {
-    auto id = static_cast<std::int32_t>(q.Int(0));
-    if (!data.Weapon(id)) continue;  // removed from the master data: not shown, kept in storage
-    out.push_back(data.WeaponRecord(id, static_cast<std::int32_t>(q.Int(1)), q.Int(2) != 0));
+  for (const items_store::GearRow& row : items_store::List(db, Gear::Weapon, playerId)) {
+    if (data.Weapon(row.itemId)) out.push_back(data.WeaponRecord(row.itemId, row.enhancement, row.equipped));
   }
   return out;
 }
 
 std::vector<ArmorResponseData> LoadArmors(Connection& db, const GameData& data, std::int64_t playerId) {
   std::vector<ArmorResponseData> out;
-  Statement& q = db.Prepare(
-      "SELECT armor_id, enhancement, equipped FROM player_armors WHERE player_id = ? ORDER BY acquired_seq");
-  q.Bind(1, playerId);
-  while (q.Step()) {
-    auto id = static_cast<std::int32_t>(q.Int(0));
-    if (!data.Armor(id)) continue;
-    out.push_back(data.ArmorRecord(id, static_cast<std::int32_t>(q.Int(1)), q.Int(2) != 0));
+  for (const items_store::GearRow& row : items_store::List(db, Gear::Armor, playerId)) {
+    if (data.Armor(row.itemId)) out.push_back(data.ArmorRecord(row.itemId, row.enhancement, row.equipped));
   }
   return out;
 }
@@ -50,59 +40,16 @@ EquippedSet LoadEquipped(Connection& db, const GameData& data, std::int64_t play
   return set;
 }
 
-std::int32_t MaterialCount(Connection& db, std::int64_t playerId, std::int32_t materialId) {
-  Statement& q = db.Prepare("SELECT num FROM player_materials WHERE player_id = ? AND material_id = ?");
-  q.Bind(1, playerId).Bind(2, std::int64_t{materialId});
-  std::int32_t num = q.Step() ? static_cast<std::int32_t>(q.Int(0)) : 0;
-  q.Reset();
-  return num;
+std::optional<std::int32_t> GearSlot(const GameData& data, Gear gear, std::int32_t itemId) {
+  if (gear == Gear::Weapon) return data.Weapon(itemId) ? std::optional<std::int32_t>(0) : std::nullopt;
+  const ArmorMasterData* armor = data.Armor(itemId);
+  return armor ? std::optional<std::int32_t>(armor->_type) : std::nullopt;
 }
 
-void AddMaterial(Connection& db, std::int64_t playerId, std::int32_t materialId, std::int32_t delta) {
-  db.Prepare(
-        "INSERT INTO player_materials (player_id, material_id, num) VALUES (?1, ?2, MAX(?3, 0)) "
-        "ON CONFLICT (player_id, material_id) DO UPDATE SET num = num + ?3")
-      .Bind(1, playerId)
-      .Bind(2, std::int64_t{materialId})
-      .Bind(3, std::int64_t{delta})
-      .Run();
-}
-
-bool OwnsWeapon(Connection& db, std::int64_t playerId, std::int32_t weaponId) {
-  Statement& q = db.Prepare("SELECT 1 FROM player_weapons WHERE player_id = ? AND weapon_id = ?");
-  q.Bind(1, playerId).Bind(2, std::int64_t{weaponId});
-  bool owned = q.Step();
-  q.Reset();
-  return owned;
-}
-
-bool OwnsArmor(Connection& db, std::int64_t playerId, std::int32_t armorId) {
-  Statement& q = db.Prepare("SELECT 1 FROM player_armors WHERE player_id = ? AND armor_id = ?");
-  q.Bind(1, playerId).Bind(2, std::int64_t{armorId});
-  bool owned = q.Step();
-  q.Reset();
-  return owned;
-}
-
-void GrantWeapon(Connection& db, std::int64_t playerId, std::int32_t weaponId, bool equipped) {
-  db.Prepare(
-        "INSERT INTO player_weapons (player_id, weapon_id, enhancement, equipped, acquired_seq) "
-        "VALUES (?1, ?2, 0, ?3, (SELECT COALESCE(MAX(acquired_seq), 0) + 1 FROM player_weapons WHERE player_id = ?1))")
-      .Bind(1, playerId)
-      .Bind(2, std::int64_t{weaponId})
-      .Bind(3, std::int64_t{equipped ? 1 : 0})
-      .Run();
-}
-
-void GrantArmor(Connection& db, std::int64_t playerId, const ArmorMasterData& armor, bool equipped) {
-  db.Prepare(
-        "INSERT INTO player_armors (player_id, armor_id, slot, enhancement, equipped, acquired_seq) "
-        "VALUES (?1, ?2, ?3, 0, ?4, (SELECT COALESCE(MAX(acquired_seq), 0) + 1 FROM player_armors WHERE player_id = ?1))")
-      .Bind(1, playerId)
-      .Bind(2, std::int64_t{armor._id})
-      .Bind(3, std::int64_t{armor._type})
-      .Bind(4, std::int64_t{equipped ? 1 : 0})
-      .Run();
+void GrantGear(Connection& db, const GameData& data, Gear gear, std::int64_t playerId, std::int32_t itemId,
+               bool equipped) {
+  // A piece the master data does not know fails the call instead of being stored.
+  items_store::Grant(db, gear, playerId, itemId, GearSlot(data, gear, itemId).value(), equipped);
 }
 
 }  // namespace raid_server

@@ -1,15 +1,20 @@
-// A player's equipment and materials in the database.
+// A player's equipment as the game sees it: the stored pieces turned into
+// wire records through the master data. Storage itself is items_store.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "net/records/response_records.h"
 #include "server/game_data.h"
 #include "server/storage.h"
+#include "server/storage/items_store.h"
 
 namespace raid_server {
 
+// Owned pieces in acquisition order; a piece the master data no longer knows
+// is not shown (it stays in storage).
 std::vector<Zenfold::WeaponResponseData> LoadWeapons(Connection& db, const GameData& data, std::int64_t playerId);
 std::vector<Zenfold::ArmorResponseData> LoadArmors(Connection& db, const GameData& data, std::int64_t playerId);
 
@@ -20,14 +25,12 @@ struct EquippedSet {
 };
 EquippedSet LoadEquipped(Connection& db, const GameData& data, std::int64_t playerId);
 
-std::int32_t MaterialCount(Connection& db, std::int64_t playerId, std::int32_t materialId);
-// Adds `delta` (may be negative; the caller has checked the count).
-void AddMaterial(Connection& db, std::int64_t playerId, std::int32_t materialId, std::int32_t delta);
+// The slot a piece is worn in (the armour type; 0 for weapons, which share
+// one); nullopt when the master data has no such piece.
+std::optional<std::int32_t> GearSlot(const GameData& data, Gear gear, std::int32_t itemId);
 
-bool OwnsWeapon(Connection& db, std::int64_t playerId, std::int32_t weaponId);
-bool OwnsArmor(Connection& db, std::int64_t playerId, std::int32_t armorId);
-// Adds a piece the player does not own yet.
-void GrantWeapon(Connection& db, std::int64_t playerId, std::int32_t weaponId, bool equipped);
-void GrantArmor(Connection& db, std::int64_t playerId, const Zenfold::ArmorMasterData& armor, bool equipped);
+// Adds a piece the master data knows and the player does not own yet.
+void GrantGear(Connection& db, const GameData& data, Gear gear, std::int64_t playerId, std::int32_t itemId,
+               bool equipped);
 
 }  // namespace raid_server

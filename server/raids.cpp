@@ -13,31 +13,18 @@
 #include "server/crypto.h"
 #include "server/inventory.h"
 #include "server/raid_battle.h"
+#include "server/storage/items_store.h"
+#include "server/storage/raids_store.h"
 
 namespace raid_server {
 
 using namespace Zenfold;
 using EndRaid = GetEndRaidListApiResponse::EndRaidResponseData;
+using raids_store::RaidRow;
 
 namespace {
 
 constexpr std::int64_t kMaxOpenRaids = 48;
-
-struct RaidRow {
-  std::int64_t id = 0;
-  std::int32_t bossId = 0;
-  std::int64_t startAt = 0;
-  std::int64_t battleAt = 0;
-  std::int32_t enemyHp = 0;
-  bool ended = false;
-};
-
-constexpr const char* kRaidColumns = "r.id, r.boss_id, r.start_at, r.battle_at, r.enemy_hp, r.ended";
-
-RaidRow ReadRaid(const Statement& q) {
-  return {q.Int(0), static_cast<std::int32_t>(q.Int(1)), q.Int(2), q.Int(3), static_cast<std::int32_t>(q.Int(4)),
-          q.Int(5) != 0};
-}
 
 RaidResponseData RaidRecord(const GameData& data, const RaidRow& row, std::int32_t rank) {
   RaidResponseData out;
@@ -104,10 +91,9 @@ void FightOne(Connection& db, const GameData& data, const RaidRow& raid) {
     EquippedSet equipped;
   };
   std::vector<Entry> entries;
-  Statement& q = db.Prepare("SELECT player_id FROM raid_entries WHERE raid_id = ? ORDER BY join_seq");
-  q.Bind(1, raid.id);
-  while (q.Step()) entries.push_back({q.Int(0), {}});
-  for (Entry& e : entries) e.equipped = LoadEquipped(db, data, e.playerId);
+  for (std::int64_t playerId : raids_store::Participants(db, raid.id)) {
+    entries.push_back({playerId, LoadEquipped(db, data, playerId)});
+  }
 
   const BossMasterData* bossMaster = data.Boss(raid.bossId);
   const RaidDef* def = data.Raid(raid.bossId);
@@ -145,37 +131,12 @@ void FightOne(Connection& db, const GameData& data, const RaidRow& raid) {
     record.weapon = entries[i].equipped.weapon;
     record.armors = entries[i].equipped.armors;
     record.history = std::move(result.participants[i].history);
-    db.Prepare("UPDATE raid_entries SET rank = ?, damage = ?, result_json = ? WHERE raid_id = ? AND player_id = ?")
-        .Bind(1, std::int64_t{rank})
-        .Bind(2, result.participants[i].damage)
-        .Bind(3, ToJsonText(record))
-        .Bind(4, raid.id)
-        .Bind(5, entries[i].playerId)
-        .Run();
+    raids_store::StoreResult(db, raid.id, entries[i].playerId, rank, result.participants[i].damage,
+                             ToJsonText(record));
   }
-  db.Prepare("UPDATE raids SET ended = 1, is_success = ? WHERE id = ?")
-      .Bind(1, std::int64_t{result.bossDefeated ? 1 : 0})
-      .Bind(2, raid.id)
-      .Run();
+  raids_store::MarkFought(db, raid.id, result.bossDefeated);
   engine::Log("raid ", raid.id, " fought: ", entries.size(), " participants, boss ",
               result.bossDefeated ? "defeated" : "survived");
-}
-
-std::optional<RaidRow> FindRaid(Connection& db, std::int64_t raidId) {
-  Statement& q = db.Prepare(std::string("SELECT ") + kRaidColumns + " FROM raids r WHERE r.id = ?");
-  q.Bind(1, raidId);
-  if (!q.Step()) return std::nullopt;
-  RaidRow row = ReadRaid(q);
-  q.Reset();
-  return row;
-}
-
-bool HasEntry(Connection& db, std::int64_t raidId, std::int64_t playerId) {
-  Statement& q = db.Prepare("SELECT 1 FROM raid_entries WHERE raid_id = ? AND player_id = ?");
-  q.Bind(1, raidId).Bind(2, playerId);
-  bool found = q.Step();
-  q.Reset();
-  return found;
 }
 
 }  // namespace
@@ -199,25 +160,16 @@ int RunRaidSchedule(Connection& db, const GameData& data, std::int64_t now, std:
     int opened = 0;
     for (std::int64_t start = first; start <= now + raidLead && opened < kMaxOpenRaids; start += raidEvery, ++opened) {
       const RaidDef& def = raids[static_cast<std::size_t>((start / raidEvery) % static_cast<std::int64_t>(raids.size()))];
-      db.Prepare("INSERT OR IGNORE INTO raids (boss_id, start_at, battle_at, enemy_hp) VALUES (?, ?, ?, ?)")
-          .Bind(1, std::int64_t{def.bossId})
-          .Bind(2, start)
-          .Bind(3, start + battleDelay)
-          .Bind(4, std::int64_t{data.Boss(def.bossId)->_baseParam._hp})
-          .Run();
+      raids_store::OpenRaid(db, def.bossId, start, start + battleDelay, data.Boss(def.bossId)->_baseParam._hp);
     }
     tx.Commit();
   }
   // One transaction per raid: a crash between two leaves each raid either fought or not.
   for (;;) {
     WriteTransaction tx(db);
-    Statement& q = db.Prepare(std::string("SELECT ") + kRaidColumns +
-                              " FROM raids r WHERE r.ended = 0 AND r.battle_at <= ? ORDER BY r.battle_at LIMIT 1");
-    q.Bind(1, now);
-    if (!q.Step()) break;
-    RaidRow raid = ReadRaid(q);
-    q.Reset();
-    FightOne(db, data, raid);
+    auto raid = raids_store::NextDueBattle(db, now);
+    if (!raid) break;
+    FightOne(db, data, *raid);
     tx.Commit();
     ++fought;
   }
@@ -227,35 +179,27 @@ int RunRaidSchedule(Connection& db, const GameData& data, std::int64_t now, std:
 std::string GetRaidList(ApiCall& call) {
   ReadTransaction tx(call.db);
   GetRaidListApiResponse response;
-  Statement& q = call.db.Prepare(std::string("SELECT ") + kRaidColumns +
-                                 " FROM raids r WHERE r.ended = 0 AND r.start_at > ? ORDER BY r.start_at");
-  q.Bind(1, call.now);
-  while (q.Step()) response.raids.push_back(RaidRecord(call.data(), ReadRaid(q), 0));
+  for (const RaidRow& raid : raids_store::UpcomingRaids(call.db, call.now)) {
+    response.raids.push_back(RaidRecord(call.data(), raid, 0));
+  }
   return ToJsonText(response);
 }
 
 std::string GetBattleRaidList(ApiCall& call) {
   ReadTransaction tx(call.db);
   GetBattleRaidListApiResponse response;
-  Statement& q = call.db.Prepare(std::string("SELECT ") + kRaidColumns +
-                                 " FROM raids r JOIN raid_entries e ON e.raid_id = r.id"
-                                 " WHERE e.player_id = ? AND r.ended = 0 ORDER BY r.start_at");
-  q.Bind(1, call.playerId);
-  while (q.Step()) response.raids.push_back(RaidRecord(call.data(), ReadRaid(q), 0));
+  for (const RaidRow& raid : raids_store::JoinedRaids(call.db, call.playerId)) {
+    response.raids.push_back(RaidRecord(call.data(), raid, 0));
+  }
   return ToJsonText(response);
 }
 
 std::string GetEndRaidList(ApiCall& call) {
   ReadTransaction tx(call.db);
   GetEndRaidListApiResponse response;
-  Statement& q = call.db.Prepare(
-      "SELECT e.result_json FROM raid_entries e JOIN raids r ON r.id = e.raid_id"
-      " WHERE e.player_id = ? AND r.ended = 1 AND e.collected = 0 AND e.result_json IS NOT NULL"
-      " ORDER BY r.start_at");
-  q.Bind(1, call.playerId);
-  while (q.Step()) {
+  for (const std::string& text : raids_store::UncollectedResults(call.db, call.playerId)) {
     EndRaid raid;
-    if (ParseRecord(q.Text(0), raid)) response.raids.push_back(std::move(raid));
+    if (ParseRecord(text, raid)) response.raids.push_back(std::move(raid));
   }
   return ToJsonText(response);
 }
@@ -263,22 +207,16 @@ std::string GetEndRaidList(ApiCall& call) {
 std::string ParticipateRaid(ApiCall& call) {
   auto request = call.Body<ParticipateRaidApiRequest>();
   WriteTransaction tx(call.db);
-  auto raid = FindRaid(call.db, request.raidId);
+  auto raid = raids_store::FindRaid(call.db, request.raidId);
   if (!raid) throw errors::Invalid("レイドが見つかりません。");
   if (raid->ended || call.now >= raid->startAt) throw errors::Invalid("このレイドの受付は終了しました。");
-  if (HasEntry(call.db, raid->id, call.playerId)) throw errors::Invalid("このレイドにはすでに参加しています。");
-  Statement& busy = call.db.Prepare(
-      "SELECT 1 FROM raid_entries e JOIN raids r ON r.id = e.raid_id WHERE e.player_id = ? AND r.ended = 0");
-  busy.Bind(1, call.playerId);
-  if (busy.Step()) throw errors::Invalid("参加中のレイドがあります。\n\r終了するまでお待ちください。");
-  busy.Reset();
-  call.db.Prepare(
-        "INSERT INTO raid_entries (raid_id, player_id, joined_at, join_seq) "
-        "VALUES (?1, ?2, ?3, (SELECT COALESCE(MAX(join_seq), 0) + 1 FROM raid_entries WHERE raid_id = ?1))")
-      .Bind(1, raid->id)
-      .Bind(2, call.playerId)
-      .Bind(3, call.now)
-      .Run();
+  if (raids_store::HasEntry(call.db, raid->id, call.playerId)) {
+    throw errors::Invalid("このレイドにはすでに参加しています。");
+  }
+  if (raids_store::InUnendedRaid(call.db, call.playerId)) {
+    throw errors::Invalid("参加中のレイドがあります。\n\r終了するまでお待ちください。");
+  }
+  raids_store::AddEntry(call.db, raid->id, call.playerId, call.now);
   tx.Commit();
   return ToJsonText(ParticipateRaidApiResponse{});
 }
@@ -286,13 +224,12 @@ std::string ParticipateRaid(ApiCall& call) {
 std::string CancelRaid(ApiCall& call) {
   auto request = call.Body<CancelRaidApiRequest>();
   WriteTransaction tx(call.db);
-  auto raid = FindRaid(call.db, request.raidId);
-  if (!raid || !HasEntry(call.db, raid->id, call.playerId)) throw errors::Invalid("このレイドには参加していません。");
+  auto raid = raids_store::FindRaid(call.db, request.raidId);
+  if (!raid || !raids_store::HasEntry(call.db, raid->id, call.playerId)) {
+    throw errors::Invalid("このレイドには参加していません。");
+  }
   if (raid->ended || call.now >= raid->startAt) throw errors::Invalid("開始したレイドは取り消せません。");
-  call.db.Prepare("DELETE FROM raid_entries WHERE raid_id = ? AND player_id = ?")
-      .Bind(1, raid->id)
-      .Bind(2, call.playerId)
-      .Run();
+  raids_store::RemoveEntry(call.db, raid->id, call.playerId);
   tx.Commit();
   return ToJsonText(CancelRaidResponce{});
 }
@@ -301,50 +238,37 @@ std::string GetReward(ApiCall& call) {
   auto request = call.Body<GetRewardApiRequest>();
   const GameData& data = call.data();
   WriteTransaction tx(call.db);
-  auto raid = FindRaid(call.db, request.raidId);
-  if (!raid || !HasEntry(call.db, raid->id, call.playerId)) throw errors::Invalid("このレイドには参加していません。");
+  auto raid = raids_store::FindRaid(call.db, request.raidId);
+  auto entry = raid ? raids_store::FindEntryResult(call.db, raid->id, call.playerId) : std::nullopt;
+  if (!entry) throw errors::Invalid("このレイドには参加していません。");
   if (!raid->ended) throw errors::Invalid("まだバトルが終わっていません。");
-  Statement& q = call.db.Prepare("SELECT collected, result_json FROM raid_entries WHERE raid_id = ? AND player_id = ?");
-  q.Bind(1, raid->id).Bind(2, call.playerId);
-  q.Step();
-  bool collected = q.Int(0) != 0;
+  if (entry->collected) throw errors::Invalid("この報酬はすでに受け取り済みです。");
   EndRaid result;
-  bool readable = ParseRecord(q.Text(1), result);
-  q.Reset();
-  if (collected) throw errors::Invalid("この報酬はすでに受け取り済みです。");
-  if (!readable) throw errors::Unexpected();
+  if (!ParseRecord(entry->resultJson, result)) throw errors::Unexpected();
 
   GetRewardApiResponse response;
   for (const RewardResponseData& reward : RewardsForRank(result.rewards, result.rank, result.isSuccess)) {
     response.rewardItems.push_back(reward);
     auto type = static_cast<ItemType>(reward.type);
     if (type == ItemType::Material) {
-      if (data.Material(reward.itemId)) AddMaterial(call.db, call.playerId, reward.itemId, reward.num);
+      if (data.Material(reward.itemId)) items_store::AddMaterial(call.db, call.playerId, reward.itemId, reward.num);
       continue;
     }
-    const bool weapon = type == ItemType::Weapon;
-    if (weapon ? !data.Weapon(reward.itemId) : (type != ItemType::Armor || !data.Armor(reward.itemId))) continue;
+    if (type != ItemType::Weapon && type != ItemType::Armor) continue;
+    const Gear gear = type == ItemType::Weapon ? Gear::Weapon : Gear::Armor;
+    if (!GearSlot(data, gear, reward.itemId)) continue;
     for (std::int32_t k = 0; k < reward.num; ++k) {
-      bool owned = weapon ? OwnsWeapon(call.db, call.playerId, reward.itemId)
-                          : OwnsArmor(call.db, call.playerId, reward.itemId);
-      if (!owned) {
-        if (weapon) {
-          GrantWeapon(call.db, call.playerId, reward.itemId, false);
-        } else {
-          GrantArmor(call.db, call.playerId, *data.Armor(reward.itemId), false);
-        }
+      if (!items_store::Owns(call.db, gear, call.playerId, reward.itemId)) {
+        GrantGear(call.db, data, gear, call.playerId, reward.itemId, false);
         continue;
       }
       // Equipment is owned once; a second copy arrives as materials.
       const Conversion& conv = data.ConversionFor(type);
-      AddMaterial(call.db, call.playerId, conv.materialId, conv.num);
+      items_store::AddMaterial(call.db, call.playerId, conv.materialId, conv.num);
       response.convertItems.push_back({reward.name, data.Material(conv.materialId)->name, conv.num});
     }
   }
-  call.db.Prepare("UPDATE raid_entries SET collected = 1 WHERE raid_id = ? AND player_id = ?")
-      .Bind(1, raid->id)
-      .Bind(2, call.playerId)
-      .Run();
+  raids_store::MarkCollected(call.db, raid->id, call.playerId);
   tx.Commit();
   return ToJsonText(response);
 }

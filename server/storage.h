@@ -1,5 +1,6 @@
 // SQLite storage: one connection per worker thread, prepared statements only,
-// and transactions that take the write lock up front.
+// transactions that take the write lock up front, and the schema. The
+// statements themselves live with their tables in server/storage/*_store.
 //
 // Every state change runs inside a WriteTransaction (BEGIN IMMEDIATE): the
 // write lock is held from the first read, so two requests that read and then

@@ -1,35 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <stdexcept>
-
 #include "server/storage.h"
+#include "temp_db.h"
 
 namespace raid_server {
 namespace {
 
-class StorageFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("raid_storage_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    path_ = (dir_ / "game.db").string();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  static std::int64_t Count(Connection& db, const char* sql) {
-    Statement& q = db.Prepare(sql);
-    std::int64_t n = q.Step() ? q.Int(0) : -1;
-    q.Reset();
-    return n;
-  }
-
-  std::filesystem::path dir_;
-  std::string path_;
-};
+using StorageFileTest = TempDbTest;
 
 TEST_F(StorageFileTest, FailedTransactionLeavesNothingBehind) {
   Database db(path_);

@@ -1,0 +1,64 @@
+#include "server/storage/accounts_store.h"
+
+namespace raid_server::accounts_store {
+
+bool NameTaken(Connection& db, std::string_view name) {
+  Statement& q = db.Prepare("SELECT 1 FROM players WHERE name = ?");
+  q.Bind(1, name);
+  bool taken = q.Step();
+  q.Reset();
+  return taken;
+}
+
+std::int64_t AddPlayer(Connection& db, std::string_view userKeyHash, std::string_view uniqueId, std::string_view name,
+                       std::int64_t createdAt) {
+  db.Prepare("INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES (?, ?, ?, ?)")
+      .Bind(1, userKeyHash)
+      .Bind(2, uniqueId)
+      .Bind(3, name)
+      .Bind(4, createdAt)
+      .Run();
+  return db.LastInsertId();
+}
+
+std::optional<PlayerRow> FindPlayer(Connection& db, std::string_view userKeyHash) {
+  Statement& q = db.Prepare("SELECT id, unique_id, name FROM players WHERE user_key_hash = ?");
+  q.Bind(1, userKeyHash);
+  if (!q.Step()) return std::nullopt;
+  PlayerRow row{q.Int(0), q.Text(1), q.Text(2)};
+  q.Reset();
+  return row;
+}
+
+std::optional<SessionRow> FindSession(Connection& db, std::string_view tokenHash) {
+  Statement& q = db.Prepare("SELECT player_id, last_seen FROM sessions WHERE token_hash = ?");
+  q.Bind(1, tokenHash);
+  if (!q.Step()) return std::nullopt;
+  SessionRow row{q.Int(0), q.Int(1)};
+  q.Reset();
+  return row;
+}
+
+void AddSession(Connection& db, std::string_view tokenHash, std::int64_t playerId, std::int64_t now) {
+  db.Prepare("INSERT INTO sessions (token_hash, player_id, created_at, last_seen) VALUES (?, ?, ?, ?)")
+      .Bind(1, tokenHash)
+      .Bind(2, playerId)
+      .Bind(3, now)
+      .Bind(4, now)
+      .Run();
+}
+
+void TouchSession(Connection& db, std::string_view tokenHash, std::int64_t now) {
+  db.Prepare("UPDATE sessions SET last_seen = ? WHERE token_hash = ?").Bind(1, now).Bind(2, tokenHash).Run();
+}
+
+void DropPlayerSessionsSeenBefore(Connection& db, std::int64_t playerId, std::int64_t before) {
+  db.Prepare("DELETE FROM sessions WHERE player_id = ? AND last_seen < ?").Bind(1, playerId).Bind(2, before).Run();
+}
+
+int DropSessionsSeenBefore(Connection& db, std::int64_t before) {
+  db.Prepare("DELETE FROM sessions WHERE last_seen < ?").Bind(1, before).Run();
+  return db.Changes();
+}
+
+}  // namespace raid_server::accounts_store

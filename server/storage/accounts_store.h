@@ -1,0 +1,47 @@
+// Players and their sessions: the players and sessions tables.
+//
+// [Contract]
+// - No function opens a transaction. Writes, and reads whose answer decides a
+//   write (a name check before the insert), run in the caller's
+//   WriteTransaction (BEGIN IMMEDIATE); a lone read may run on its own.
+// - Secrets never reach the database in the clear: the caller passes the
+//   SHA-256 of the user id and of the session token.
+// - Missing rows are not errors: the finds answer nullopt, NameTaken false;
+//   updates and deletes of missing rows change nothing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "server/storage.h"
+
+namespace raid_server::accounts_store {
+
+bool NameTaken(Connection& db, std::string_view name);
+// Inserts a player and answers its id. A taken name or user key breaks a
+// UNIQUE constraint (StorageError).
+std::int64_t AddPlayer(Connection& db, std::string_view userKeyHash, std::string_view uniqueId, std::string_view name,
+                       std::int64_t createdAt);
+
+struct PlayerRow {
+  std::int64_t id = 0;
+  std::string uniqueId;  // the device the player signed up on
+  std::string name;
+};
+std::optional<PlayerRow> FindPlayer(Connection& db, std::string_view userKeyHash);
+
+struct SessionRow {
+  std::int64_t playerId = 0;
+  std::int64_t lastSeen = 0;
+};
+std::optional<SessionRow> FindSession(Connection& db, std::string_view tokenHash);
+void AddSession(Connection& db, std::string_view tokenHash, std::int64_t playerId, std::int64_t now);
+void TouchSession(Connection& db, std::string_view tokenHash, std::int64_t now);
+// Deletes the player's sessions last seen before `before`.
+void DropPlayerSessionsSeenBefore(Connection& db, std::int64_t playerId, std::int64_t before);
+// Deletes every session last seen before `before`; answers how many went.
+int DropSessionsSeenBefore(Connection& db, std::int64_t before);
+
+}  // namespace raid_server::accounts_store

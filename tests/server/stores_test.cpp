@@ -1,0 +1,257 @@
+// The per-entity stores on a real database file: what each statement selects,
+// orders and filters, and what a missing row answers.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "server/storage/accounts_store.h"
+#include "server/storage/items_store.h"
+#include "server/storage/raids_store.h"
+#include "temp_db.h"
+
+namespace raid_server {
+
+// Found by argument-dependent lookup, so beside Gear rather than in the unnamed namespace.
+void PrintTo(Gear gear, std::ostream* os) { *os << (gear == Gear::Weapon ? "weapon" : "armor"); }
+
+namespace {
+
+class StoreTest : public TempDbTest {
+ protected:
+  void SetUp() override {
+    TempDbTest::SetUp();
+    database_.emplace(path_);
+    lease_.emplace(database_->Acquire());
+    alice_ = NewPlayer("alice");
+    bob_ = NewPlayer("bob");
+  }
+  void TearDown() override {
+    lease_.reset();
+    database_.reset();
+    TempDbTest::TearDown();
+  }
+
+  Connection& db() { return **lease_; }
+  std::int64_t NewPlayer(const std::string& name) {
+    return accounts_store::AddPlayer(db(), "key-" + name, "device-" + name, name, 0);
+  }
+
+  std::optional<Database> database_;
+  std::optional<Database::Lease> lease_;
+  std::int64_t alice_ = 0;
+  std::int64_t bob_ = 0;
+};
+
+// ------------------------------------------------------------------ equipment
+
+Gear Other(Gear gear) { return gear == Gear::Weapon ? Gear::Armor : Gear::Weapon; }
+
+std::vector<std::int32_t> Ids(const std::vector<items_store::GearRow>& rows) {
+  std::vector<std::int32_t> ids;
+  for (const auto& row : rows) ids.push_back(row.itemId);
+  return ids;
+}
+
+// Weapons and armour run the same statements on their own tables.
+class GearStoreTest : public StoreTest, public ::testing::WithParamInterface<Gear> {};
+
+TEST_P(GearStoreTest, PiecesKeepOrderLevelOwnerAndTable) {
+  const Gear gear = GetParam();
+  for (std::int32_t id : {30, 10, 20}) items_store::Grant(db(), gear, alice_, id, 1, false);
+  items_store::Grant(db(), gear, bob_, 10, 1, false);
+
+  EXPECT_EQ(Ids(items_store::List(db(), gear, alice_)), (std::vector<std::int32_t>{30, 10, 20}));
+  EXPECT_TRUE(items_store::Owns(db(), gear, alice_, 10));
+  EXPECT_FALSE(items_store::Owns(db(), gear, alice_, 99));
+  EXPECT_EQ(items_store::Enhancement(db(), gear, alice_, 99), std::nullopt);
+  EXPECT_THROW(items_store::Grant(db(), gear, alice_, 10, 1, false), StorageError);
+
+  items_store::RaiseEnhancement(db(), gear, alice_, 10);
+  items_store::RaiseEnhancement(db(), gear, alice_, 10);
+  items_store::RaiseEnhancement(db(), gear, alice_, 99);  // not owned: nothing to raise
+  EXPECT_EQ(items_store::Enhancement(db(), gear, alice_, 10), 2);
+  EXPECT_EQ(items_store::Enhancement(db(), gear, bob_, 10), 0);
+  EXPECT_FALSE(items_store::Owns(db(), gear, alice_, 99));
+
+  // The other gear's table saw none of it.
+  EXPECT_TRUE(items_store::List(db(), Other(gear), alice_).empty());
+  EXPECT_FALSE(items_store::Owns(db(), Other(gear), alice_, 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(Gears, GearStoreTest, ::testing::Values(Gear::Weapon, Gear::Armor),
+                         [](const auto& info) { return info.param == Gear::Weapon ? "weapon" : "armor"; });
+
+struct Piece {
+  std::int32_t id;
+  std::int32_t slot;
+  bool equipped;
+};
+
+struct EquipCase {
+  const char* name;
+  Gear gear;
+  std::vector<Piece> pieces;  // alice's; bob owns the same
+  Piece wear;
+  std::set<std::int32_t> equipped;  // alice's afterwards
+};
+
+void PrintTo(const EquipCase& c, std::ostream* os) { *os << c.name; }
+
+// Weapons share one slot; an armour piece displaces only its own slot.
+const EquipCase kEquipCases[] = {
+    {"weapon_replaces_the_worn_weapon", Gear::Weapon, {{1001, 0, true}, {1002, 0, false}, {1003, 0, false}},
+     {1003, 0, true}, {1003}},
+    {"armor_replaces_its_slot_only", Gear::Armor, {{2001, 1, true}, {2002, 1, false}, {2101, 2, true}},
+     {2002, 1, true}, {2002, 2101}},
+    {"armor_fills_an_empty_slot", Gear::Armor, {{2001, 1, true}, {2101, 2, false}}, {2101, 2, true}, {2001, 2101}},
+};
+
+class EquipStoreTest : public StoreTest, public ::testing::WithParamInterface<EquipCase> {};
+
+TEST_P(EquipStoreTest, TheMarkMovesWithinTheSlotOfThatPlayer) {
+  const EquipCase& c = GetParam();
+  std::set<std::int32_t> bobBefore;
+  for (const Piece& p : c.pieces) {
+    items_store::Grant(db(), c.gear, alice_, p.id, p.slot, p.equipped);
+    items_store::Grant(db(), c.gear, bob_, p.id, p.slot, p.equipped);
+    if (p.equipped) bobBefore.insert(p.id);
+  }
+  items_store::Equip(db(), c.gear, alice_, c.wear.id, c.wear.slot);
+
+  auto equipped = [&](std::int64_t player) {
+    std::set<std::int32_t> ids;
+    for (const auto& row : items_store::List(db(), c.gear, player)) {
+      if (row.equipped) ids.insert(row.itemId);
+    }
+    return ids;
+  };
+  EXPECT_EQ(equipped(alice_), c.equipped);
+  EXPECT_EQ(equipped(bob_), bobBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EquipStoreTest, ::testing::ValuesIn(kEquipCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreTest, MaterialsCountFromZeroAndNeverGoNegative) {
+  EXPECT_EQ(items_store::MaterialCount(db(), alice_, 3001), 0);
+  items_store::AddMaterial(db(), alice_, 3002, 1);
+  items_store::AddMaterial(db(), alice_, 3001, 5);
+  items_store::AddMaterial(db(), alice_, 3001, -2);
+  items_store::AddMaterial(db(), alice_, 3003, 1);
+  items_store::AddMaterial(db(), alice_, 3003, -1);
+  items_store::AddMaterial(db(), bob_, 3001, 7);
+  EXPECT_THROW(items_store::AddMaterial(db(), alice_, 3001, -4), StorageError);
+  EXPECT_EQ(items_store::MaterialCount(db(), alice_, 3001), 3);
+
+  // By id, and a material used up is not listed.
+  std::vector<std::pair<std::int32_t, std::int32_t>> listed;
+  for (const auto& row : items_store::ListMaterials(db(), alice_)) listed.emplace_back(row.materialId, row.num);
+  EXPECT_EQ(listed, (std::vector<std::pair<std::int32_t, std::int32_t>>{{3001, 3}, {3002, 1}}));
+}
+
+// ------------------------------------------------------------------ accounts
+
+TEST_F(StoreTest, PlayersAreFoundByTheirKeyAndNamesAreUnique) {
+  auto found = accounts_store::FindPlayer(db(), "key-alice");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->id, alice_);
+  EXPECT_EQ(found->uniqueId, "device-alice");
+  EXPECT_EQ(found->name, "alice");
+  EXPECT_EQ(accounts_store::FindPlayer(db(), "key-nobody"), std::nullopt);
+  EXPECT_TRUE(accounts_store::NameTaken(db(), "bob"));
+  EXPECT_FALSE(accounts_store::NameTaken(db(), "carol"));
+  EXPECT_THROW(accounts_store::AddPlayer(db(), "key-other", "d", "bob", 0), StorageError);
+}
+
+TEST_F(StoreTest, SessionsAreTouchedAndDroppedByAge) {
+  accounts_store::AddSession(db(), "t1", alice_, 100);
+  accounts_store::AddSession(db(), "t2", alice_, 200);
+  accounts_store::AddSession(db(), "t3", bob_, 100);
+  EXPECT_EQ(accounts_store::FindSession(db(), "missing"), std::nullopt);
+  accounts_store::TouchSession(db(), "t1", 300);
+  ASSERT_TRUE(accounts_store::FindSession(db(), "t1"));
+  EXPECT_EQ(accounts_store::FindSession(db(), "t1")->lastSeen, 300);
+  EXPECT_EQ(accounts_store::FindSession(db(), "t1")->playerId, alice_);
+
+  // Only alice's stale session goes; bob's just as stale one is not hers.
+  accounts_store::DropPlayerSessionsSeenBefore(db(), alice_, 250);
+  EXPECT_EQ(accounts_store::FindSession(db(), "t2"), std::nullopt);
+  EXPECT_TRUE(accounts_store::FindSession(db(), "t3"));
+
+  EXPECT_EQ(accounts_store::DropSessionsSeenBefore(db(), 250), 1);
+  EXPECT_EQ(accounts_store::FindSession(db(), "t3"), std::nullopt);
+  EXPECT_TRUE(accounts_store::FindSession(db(), "t1"));
+}
+
+// ------------------------------------------------------------------ raids
+
+std::vector<std::int64_t> Starts(const std::vector<raids_store::RaidRow>& rows) {
+  std::vector<std::int64_t> starts;
+  for (const auto& row : rows) starts.push_back(row.startAt);
+  return starts;
+}
+
+TEST_F(StoreTest, RaidsOpenOncePerStartAndAreFoughtInBattleOrder) {
+  raids_store::OpenRaid(db(), 101, 200, 210, 500);
+  raids_store::OpenRaid(db(), 102, 100, 110, 400);
+  raids_store::OpenRaid(db(), 103, 200, 999, 1);  // the start is taken: ignored
+
+  auto upcoming = raids_store::UpcomingRaids(db(), 0);
+  ASSERT_EQ(Starts(upcoming), (std::vector<std::int64_t>{100, 200}));
+  EXPECT_EQ(upcoming[1].bossId, 101);
+  EXPECT_EQ(upcoming[1].battleAt, 210);
+  EXPECT_EQ(upcoming[1].enemyHp, 500);
+  EXPECT_EQ(Starts(raids_store::UpcomingRaids(db(), 100)), (std::vector<std::int64_t>{200}));
+
+  EXPECT_EQ(raids_store::NextDueBattle(db(), 109), std::nullopt);
+  auto due = raids_store::NextDueBattle(db(), 1000);
+  ASSERT_TRUE(due);
+  EXPECT_EQ(due->startAt, 100);
+  raids_store::MarkFought(db(), due->id, true);
+  EXPECT_TRUE(raids_store::FindRaid(db(), due->id)->ended);
+  EXPECT_EQ(raids_store::NextDueBattle(db(), 1000)->startAt, 200);
+  EXPECT_EQ(Starts(raids_store::UpcomingRaids(db(), 0)), (std::vector<std::int64_t>{200}));
+  EXPECT_EQ(raids_store::FindRaid(db(), 12345), std::nullopt);
+}
+
+TEST_F(StoreTest, EntriesKeepJoinOrderAndResultsWaitUntilCollected) {
+  raids_store::OpenRaid(db(), 101, 100, 110, 500);
+  raids_store::OpenRaid(db(), 101, 200, 210, 500);
+  const std::int64_t first = raids_store::UpcomingRaids(db(), 0)[0].id;
+  const std::int64_t second = raids_store::UpcomingRaids(db(), 0)[1].id;
+
+  raids_store::AddEntry(db(), first, alice_, 10);
+  raids_store::AddEntry(db(), first, bob_, 11);
+  raids_store::RemoveEntry(db(), first, alice_);
+  raids_store::AddEntry(db(), first, alice_, 12);  // rejoining puts her last
+  EXPECT_EQ(raids_store::Participants(db(), first), (std::vector<std::int64_t>{bob_, alice_}));
+  EXPECT_TRUE(raids_store::HasEntry(db(), first, alice_));
+  EXPECT_FALSE(raids_store::HasEntry(db(), second, alice_));
+  EXPECT_TRUE(raids_store::InUnendedRaid(db(), alice_));
+  EXPECT_EQ(Starts(raids_store::JoinedRaids(db(), alice_)), (std::vector<std::int64_t>{100}));
+
+  EXPECT_EQ(raids_store::FindEntryResult(db(), second, alice_), std::nullopt);
+  auto before = raids_store::FindEntryResult(db(), first, alice_);
+  ASSERT_TRUE(before);
+  EXPECT_FALSE(before->collected);
+  EXPECT_EQ(before->resultJson, "");
+
+  raids_store::StoreResult(db(), first, alice_, 1, 300, R"({"rank":1})");
+  EXPECT_TRUE(raids_store::UncollectedResults(db(), alice_).empty());  // not ended yet
+  raids_store::MarkFought(db(), first, true);
+  EXPECT_FALSE(raids_store::InUnendedRaid(db(), alice_));
+  EXPECT_TRUE(raids_store::JoinedRaids(db(), alice_).empty());
+  EXPECT_EQ(raids_store::UncollectedResults(db(), alice_), (std::vector<std::string>{R"({"rank":1})"}));
+  EXPECT_TRUE(raids_store::UncollectedResults(db(), bob_).empty());  // fought without a result for him
+
+  raids_store::MarkCollected(db(), first, alice_);
+  EXPECT_TRUE(raids_store::FindEntryResult(db(), first, alice_)->collected);
+  EXPECT_TRUE(raids_store::UncollectedResults(db(), alice_).empty());
+}
+
+}  // namespace
+}  // namespace raid_server
