@@ -3,17 +3,13 @@
 // the common failure handler shows the popup, and its OK either leaves the
 // player where he was or goes back through the ignition scene with a fresh UI
 // pool. Screenshots of the popups go to <build>/screenshots/.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "data/register.h"
@@ -39,6 +35,7 @@
 #include "ui/ui_manager.h"
 #include "ui/ui_popup.h"
 #include "ui/ui_utility.h"
+#include "support/data_folder.h"
 #include "support/loopback.h"
 
 namespace {
@@ -49,20 +46,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kBasePath = "/vtx-api-0.0.1-SNAPSHOT";
 constexpr const char* kNetworkTail = "\n\r/user/login\n\rエラーが発生しました。\n\rタイトルに戻ります。";
-
-sockaddr_in Loopback() {
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return addr;
-}
-
-int PortOf(int fd) {
-  sockaddr_in addr{};
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  return ntohs(addr.sin_port);
-}
 
 using testsupport::ClosedPort;
 
@@ -88,10 +71,7 @@ class ClientApiFailureTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(app, nullptr);
     engine::MainThreadQueue::Clear();
-    std::string pattern = (fs::temp_directory_path() / "raid_client_api_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dataDir = pattern;
-    engine::SetPersistentDataPath(dataDir);
+    ASSERT_FALSE(dataDir.path().empty());
     engine::Resources::Reset();
     engine::Resources::SetRoot(RAID_ASSETS_DIR);
     UiEnvData::Reset();
@@ -109,19 +89,15 @@ class ClientApiFailureTest : public ::testing::Test {
   void TearDown() override {
     engine::World::Get().Clear();
     engine::HttpShutdown();
-    if (server) server->stop();
-    if (serverThread.joinable()) serverThread.join();
+    if (server) testsupport::StopServing(*server, serverThread);
     server.reset();
-    if (silentFd >= 0) ::close(silentFd);
+    silent.reset();
     SceneTransitionManager::SetSceneChangedListener(nullptr);
     Molvex::SharedObject::SetApiSettings(Molvex::SharedObject::kDefaultApiHost);
     engine::MainThreadQueue::Clear();
     engine::Input::Reset();
     engine::Resources::Reset();
     UiEnvData::Reset();
-    engine::SetPersistentDataPath("");
-    std::error_code ec;
-    fs::remove_all(dataDir, ec);
   }
 
   static void Frame() {
@@ -165,21 +141,14 @@ class ClientApiFailureTest : public ::testing::Test {
       res.status = status;
       if (!body.empty()) res.set_content(body, "application/json");
     });
-    serverPort = server->bind_to_any_port("127.0.0.1");
+    serverPort = testsupport::ServeOnLoopback(*server, serverThread);
     ASSERT_GT(serverPort, 0);
-    serverThread = std::thread([this] { server->listen_after_bind(); });
-    // stop() is lost on a server that has not started listening yet.
-    for (int i = 0; i < 2000 && !server->is_running(); ++i) std::this_thread::sleep_for(1ms);
-    ASSERT_TRUE(server->is_running());
   }
 
   // A port that accepts connections into its backlog and never answers.
   int SilentPort() {
-    silentFd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = Loopback();
-    ::bind(silentFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(silentFd, 8);
-    return PortOf(silentFd);
+    silent.emplace();
+    return silent->port();
   }
 
   // Calls login as the title scene does, without an error callback, and waits for the popup.
@@ -236,7 +205,7 @@ class ClientApiFailureTest : public ::testing::Test {
   }
 
   static inline engine::App* app = nullptr;
-  std::string dataDir;
+  testsupport::TempDataFolder dataDir{"raid_client_api"};
   std::vector<std::string> scenes;
   ApiClient* api = nullptr;
   int poolSize = 0;
@@ -244,7 +213,7 @@ class ClientApiFailureTest : public ::testing::Test {
   std::unique_ptr<httplib::Server> server;
   std::thread serverThread;
   int serverPort = 0;
-  int silentFd = -1;
+  std::optional<testsupport::SilentListener> silent;
 };
 
 TEST_F(ClientApiFailureTest, AClosedPortShowsTheNetworkFailureAndOkRestartsFromTheIgnitionScene) {

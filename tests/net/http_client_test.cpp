@@ -2,17 +2,11 @@
 // the frame loop (main-thread completions, then the client's task).
 #include "net/http_client.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -22,13 +16,13 @@
 #include "engine/platform.h"
 #include "engine/world.h"
 #include "net/records.h"
+#include "support/data_folder.h"
 #include "support/loopback.h"
 
 namespace Zenfold {
 namespace {
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 
 using testsupport::ClosedPort;
 
@@ -56,10 +50,7 @@ class HttpClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::MainThreadQueue::Clear();
-    std::string pattern = (fs::temp_directory_path() / "raid_http_client_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dataDir = pattern;
-    engine::SetPersistentDataPath(dataDir);
+    ASSERT_FALSE(dataDir.path().empty());
 
     auto record = [this](const httplib::Request& req) {
       std::lock_guard lock(seenMutex);
@@ -89,12 +80,8 @@ class HttpClientTest : public ::testing::Test {
       slowCv.wait_for(lock, 60s, [this] { return releaseSlow; });
       res.set_content("late", "text/plain");
     });
-    port = server.bind_to_any_port("127.0.0.1");
+    port = testsupport::ServeOnLoopback(server, thread);
     ASSERT_GT(port, 0);
-    thread = std::thread([this] { server.listen_after_bind(); });
-    // Stopping a server that has not entered its accept loop yet would be lost.
-    for (int i = 0; i < 5000 && !server.is_running(); ++i) std::this_thread::sleep_for(1ms);
-    ASSERT_TRUE(server.is_running());
 
     object = engine::GameObject::Create("ApiClient");
     client = object->AddComponent<HttpClient>();
@@ -108,12 +95,8 @@ class HttpClientTest : public ::testing::Test {
       releaseSlow = true;
     }
     slowCv.notify_all();
-    server.stop();
-    if (thread.joinable()) thread.join();
+    testsupport::StopServing(server, thread);
     engine::MainThreadQueue::Clear();
-    engine::SetPersistentDataPath("");
-    std::error_code ec;
-    fs::remove_all(dataDir, ec);
   }
 
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
@@ -162,7 +145,7 @@ class HttpClientTest : public ::testing::Test {
     return seen;
   }
 
-  std::string dataDir;
+  testsupport::TempDataFolder dataDir{"raid_http_client"};
   httplib::Server server;
   std::thread thread;
   int port = 0;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <stdexcept>
 
 #include "server/storage.h"
+#include "support/temp_dir.h"
 
 namespace raid_server {
 namespace {
@@ -11,14 +11,9 @@ namespace {
 class StorageFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("raid_storage_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    path_ = (dir_ / "game.db").string();
+    ASSERT_FALSE(dir_.path().empty());
+    path_ = dir_ / "game.db";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   static std::int64_t Count(Connection& db, const char* sql) {
     Statement& q = db.Prepare(sql);
@@ -27,7 +22,7 @@ class StorageFileTest : public ::testing::Test {
     return n;
   }
 
-  std::filesystem::path dir_;
+  testsupport::TempDir dir_{"raid_storage_test"};
   std::string path_;
 };
 

@@ -70,12 +70,8 @@ class HttpTest : public ::testing::Test {
       --inFlight;
       res.set_content(req.get_param_value("n"), "text/plain");
     });
-    port = server.bind_to_any_port("127.0.0.1");
+    port = testsupport::ServeOnLoopback(server, thread);
     ASSERT_GT(port, 0);
-    thread = std::thread([this] { server.listen_after_bind(); });
-    // Stopping a server that has not entered its accept loop yet would be lost.
-    for (int i = 0; i < 5000 && !server.is_running(); ++i) std::this_thread::sleep_for(1ms);
-    ASSERT_TRUE(server.is_running());
   }
 
   void TearDown() override {
@@ -85,8 +81,7 @@ class HttpTest : public ::testing::Test {
       releaseSlow = true;
     }
     slowCv.notify_all();
-    server.stop();
-    if (thread.joinable()) thread.join();
+    testsupport::StopServing(server, thread);
     MainThreadQueue::Clear();
   }
 
