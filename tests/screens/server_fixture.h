@@ -4,8 +4,6 @@
 // the items are loaded, before each test. Every API the client sends is recorded.
 #pragma once
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -38,7 +36,8 @@
 #include "ui/ui_utility.h"
 #include <optional>
 
-#include "process.h"
+#include "support/data_folder.h"
+#include "support/server_process.h"
 
 namespace screentest {
 
@@ -67,13 +66,9 @@ class ServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(app, nullptr);
-    std::string pattern = (fs::temp_directory_path() / "raid_screens_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    ASSERT_NO_THROW(server_.emplace(std::string(RAID_BINARY_DIR) + "/server/raid_server", (dir_ / "server.db").string(),
-                                    (dir_ / "server.log").string()));
+    ASSERT_FALSE(data_.path().empty());
+    ASSERT_NO_THROW(server_.emplace());
     engine::MainThreadQueue::Clear();
-    engine::SetPersistentDataPath(dir_.string());
     engine::Resources::Reset();
     engine::Resources::SetRoot(RAID_ASSETS_DIR);
     Zenfold::UiEnvData::Reset();
@@ -129,9 +124,6 @@ class ServerTest : public ::testing::Test {
     engine::Resources::Reset();
     Zenfold::UiEnvData::Reset();
     Zenfold::UiPopupBase::stackPopupUiid.clear();
-    engine::SetPersistentDataPath("");
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
 
   virtual void RegisterScreens() = 0;
@@ -214,8 +206,8 @@ class ServerTest : public ::testing::Test {
   std::vector<std::string> calls;
 
  private:
-  fs::path dir_;
-  std::optional<raid_e2e::Server> server_;
+  testsupport::TempDataFolder data_{"raid_screens"};
+  std::optional<testsupport::ServerProcess> server_;
 };
 
 }  // namespace screentest
