@@ -7,7 +7,6 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -36,13 +35,13 @@
 #include "ui/ui_popup.h"
 #include "ui/ui_utility.h"
 #include "support/data_folder.h"
+#include "support/headless_app.h"
 #include "support/loopback.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using namespace Zenfold;
-namespace fs = std::filesystem;
 
 constexpr const char* kBasePath = "/vtx-api-0.0.1-SNAPSHOT";
 constexpr const char* kNetworkTail = "\n\r/user/login\n\rエラーが発生しました。\n\rタイトルに戻ります。";
@@ -54,26 +53,12 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 }
 
 class ClientApiFailureTest : public ::testing::Test {
- public:
-  static void SetUpTestSuite() {
-    app = new engine::App;
-    engine::AppOptions options;
-    options.headless = true;
-    options.audio = false;
-    ASSERT_TRUE(app->Init(options));
-  }
-  static void TearDownTestSuite() {
-    delete app;
-    app = nullptr;
-  }
-
  protected:
   void SetUp() override {
-    ASSERT_NE(app, nullptr);
-    engine::MainThreadQueue::Clear();
+    testsupport::HeadlessOptions options;
+    options.yield = 200us;  // local servers and the HTTP worker answer while frames run
+    ASSERT_TRUE(app.Start(options));
     ASSERT_FALSE(dataDir.path().empty());
-    engine::Resources::Reset();
-    engine::Resources::SetRoot(RAID_ASSETS_DIR);
     UiEnvData::Reset();
     RegisterFrameComponents();
     Molvex::RegisterGameRootComponents();
@@ -82,35 +67,17 @@ class ClientApiFailureTest : public ::testing::Test {
     RegisterDataComponents();
     RegisterNetComponents();
     UiPopupBase::stackPopupUiid.clear();
-    engine::Input::Reset();
     SceneTransitionManager::SetSceneChangedListener([this](SceneId id) { scenes.push_back(SceneIdName(id)); });
   }
 
   void TearDown() override {
-    engine::World::Get().Clear();
-    engine::HttpShutdown();
+    app.Stop();
     if (server) testsupport::StopServing(*server, serverThread);
     server.reset();
     silent.reset();
     SceneTransitionManager::SetSceneChangedListener(nullptr);
     Molvex::SharedObject::SetApiSettings(Molvex::SharedObject::kDefaultApiHost);
-    engine::MainThreadQueue::Clear();
-    engine::Input::Reset();
-    engine::Resources::Reset();
     UiEnvData::Reset();
-  }
-
-  static void Frame() {
-    app->Iterate();
-    std::this_thread::sleep_for(200us);
-  }
-  static bool FramesUntil(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
-    auto until = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      Frame();
-    }
-    return true;
   }
   static bool Settled() {
     auto* transitions = SceneTransitionManager::Instance();
@@ -122,7 +89,7 @@ class ClientApiFailureTest : public ::testing::Test {
   void Boot(const std::string& domain) {
     Molvex::SharedObject::SetApiSettings("", domain);
     engine::World::Get().LoadSceneAsync("Boot");
-    ASSERT_TRUE(FramesUntil([this] { return !scenes.empty() && scenes.back() == "Title" && Settled(); }))
+    ASSERT_TRUE(app.FramesUntil([this] { return !scenes.empty() && scenes.back() == "Title" && Settled(); }))
         << "the game flow never reached the title";
     ASSERT_EQ(scenes, (std::vector<std::string>{"Ignition", "Game", "Title"}));
     api = ApiClient::Instance();
@@ -158,32 +125,27 @@ class ClientApiFailureTest : public ::testing::Test {
     login.userId = "100001";
     api->CallApi<LoginApiResponse>(ApiId::login, login, [this](const LoginApiResponse&) { ++successes; });
     EXPECT_TRUE(UiUtility::IsActive(UI_ID::Ui_Connecting)) << "the connecting overlay opens with the call";
-    if (!FramesUntil([] { return UiUtility::IsActive(UI_ID::Ui_Popup); })) return nullptr;
+    if (!app.FramesUntil([] { return UiUtility::IsActive(UI_ID::Ui_Popup); })) return nullptr;
     EXPECT_EQ(successes, 0);
     EXPECT_FALSE(UiUtility::IsActive(UI_ID::Ui_Connecting));
     EXPECT_FALSE(UiUtility::IsActive(UI_ID::Ui_Loading)) << "the ignition gauge is closed by the failure";
     return dynamic_cast<UiPopup*>(UiUtility::GetUI(UI_ID::Ui_Popup));
   }
 
-  static void Screenshot(const std::string& name) {
-    fs::create_directories(std::string(RAID_BINARY_DIR) + "/screenshots");
-    EXPECT_TRUE(app->SaveScreenshot(std::string(RAID_BINARY_DIR) + "/screenshots/" + name + ".png"));
+  void Screenshot(const std::string& name) {
+    app.Screenshot(std::string(RAID_BINARY_DIR) + "/screenshots/" + name + ".png");
   }
 
-  // A real tap on the OK button through the event system: press, then release.
-  static void TapOk(UiPopup* popup) {
+  // A real tap on the OK button through the event system.
+  void TapOk(UiPopup* popup) {
     ASSERT_TRUE(popup->okTransform);
-    engine::Vector2 at = popup->okTransform->transform().WorldRect().Center();
-    engine::Input::Push(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, at));
-    Frame();
-    engine::Input::Push(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, at));
-    Frame();
+    app.Tap(popup->okTransform.get());
   }
 
   // After OK of an error that returns: every screen closed, the old pool and the
   // atlases gone, and the game back at the title through the ignition scene.
   void ExpectReturnToTitle(engine::Ref<UiPopup> oldPopup) {
-    ASSERT_TRUE(FramesUntil([this] { return scenes.size() >= 6 && Settled(); })) << "no return through the ignition scene";
+    ASSERT_TRUE(app.FramesUntil([this] { return scenes.size() >= 6 && Settled(); })) << "no return through the ignition scene";
     EXPECT_EQ(scenes, (std::vector<std::string>{"Ignition", "Game", "Title", "Ignition", "Game", "Title"}));
     EXPECT_FALSE(oldPopup) << "the pooled screens were destroyed";
     EXPECT_EQ(UiManager::Instance()->UiPoolSize(), poolSize) << "the ignition scene rebuilt the pool";
@@ -204,7 +166,7 @@ class ClientApiFailureTest : public ::testing::Test {
     resources->tutorialAtlas = std::make_shared<engine::SpriteAtlas>();
   }
 
-  static inline engine::App* app = nullptr;
+  testsupport::HeadlessApp app;
   testsupport::TempDataFolder dataDir{"raid_client_api"};
   std::vector<std::string> scenes;
   ApiClient* api = nullptr;
@@ -276,7 +238,7 @@ TEST_P(ClientServerErrorTest, TheServersMessageIsShownAndOnlyFatalErrorsReturn) 
     return;
   }
   // The popup closes and the player stays: no scene change, the pool and the atlases kept.
-  for (int i = 0; i < 60; ++i) Frame();
+  app.Frames(60);
   EXPECT_FALSE(UiUtility::IsActive(UI_ID::Ui_Popup));
   EXPECT_TRUE(watched) << "the pooled popup was only closed";
   EXPECT_EQ(scenes, (std::vector<std::string>{"Ignition", "Game", "Title"}));
