@@ -7,7 +7,6 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -109,11 +108,7 @@ class ApiClientTest : public ::testing::Test {
   void TearDown() override {
     engine::World::Get().Clear();
     engine::HttpShutdown();
-    {
-      std::lock_guard lock(mutex);
-      releaseSlow = true;
-    }
-    slowCv.notify_all();
+    slowReplies.Open();
     testsupport::StopServing(server, thread);
     engine::MainThreadQueue::Clear();
     engine::Resources::Reset();
@@ -143,8 +138,7 @@ class ApiClientTest : public ::testing::Test {
       server.Get(std::string(kBasePath) + path, reply(path));
     server.Get(std::string(kBasePath) + "/slow", [this, record](const httplib::Request& req, httplib::Response& res) {
       record(req);
-      std::unique_lock lock(mutex);
-      slowCv.wait_for(lock, 60s, [this] { return releaseSlow; });
+      slowReplies.Wait();
       res.set_content("{}", "application/json");
     });
 
@@ -206,8 +200,7 @@ class ApiClientTest : public ::testing::Test {
   std::thread thread;
   int port = 0;
   std::mutex mutex;
-  std::condition_variable slowCv;
-  bool releaseSlow = false;
+  testsupport::ReplyGate slowReplies;
   std::vector<Seen> seen;
   std::map<std::string, Reply> replies;
 
@@ -471,11 +464,7 @@ TEST_F(ApiClientTest, ASecondCallWhileOneIsInFlightIsDropped) {
   api->CallApi<GetEquipListApiResponse>(ApiId::getEquipList, [&](const GetEquipListApiResponse&) { ++second; },
                                         [&](const HttpErrorStruct&) { ++second; });
   EXPECT_EQ(events, std::vector<std::string>{"start /slow"});
-  {
-    std::lock_guard lock(mutex);
-    releaseSlow = true;
-  }
-  slowCv.notify_all();
+  slowReplies.Open();
   Settle();
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 0);

@@ -6,7 +6,6 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -76,8 +75,7 @@ class HttpClientTest : public ::testing::Test {
       server.Get("/status/" + std::to_string(status), reply(status, status == 204 ? "" : R"({"result":1})"));
     server.Get("/slow", [this, record](const httplib::Request& req, httplib::Response& res) {
       record(req);
-      std::unique_lock lock(slowMutex);
-      slowCv.wait_for(lock, 60s, [this] { return releaseSlow; });
+      slowReplies.Wait();
       res.set_content("late", "text/plain");
     });
     port = testsupport::ServeOnLoopback(server, thread);
@@ -90,11 +88,7 @@ class HttpClientTest : public ::testing::Test {
   void TearDown() override {
     engine::World::Get().Clear();
     engine::HttpShutdown();
-    {
-      std::lock_guard lock(slowMutex);
-      releaseSlow = true;
-    }
-    slowCv.notify_all();
+    slowReplies.Open();
     testsupport::StopServing(server, thread);
     engine::MainThreadQueue::Clear();
   }
@@ -151,9 +145,7 @@ class HttpClientTest : public ::testing::Test {
   int port = 0;
   std::mutex seenMutex;
   std::vector<Seen> seen;
-  std::mutex slowMutex;
-  std::condition_variable slowCv;
-  bool releaseSlow = false;
+  testsupport::ReplyGate slowReplies;
   engine::GameObject* object = nullptr;
   HttpClient* client = nullptr;
 };
@@ -420,11 +412,7 @@ TEST_F(HttpClientTest, DestroyingTheClientMidRequestDropsTheOutcome) {
   client->RequestGet(Url("/slow"), "");
   ASSERT_TRUE(FramesUntil([&] { return !SeenRequests().empty(); }));
   engine::GameObject::Destroy(object);
-  {
-    std::lock_guard lock(slowMutex);
-    releaseSlow = true;
-  }
-  slowCv.notify_all();
+  slowReplies.Open();
   for (int i = 0; i < 30; ++i) {
     Frame();
     std::this_thread::sleep_for(5ms);

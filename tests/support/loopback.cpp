@@ -52,6 +52,19 @@ SilentListener::~SilentListener() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+void ReplyGate::Wait() {
+  std::unique_lock lock(mutex_);
+  opened_.wait_for(lock, std::chrono::seconds(60), [this] { return open_; });
+}
+
+void ReplyGate::Open() {
+  {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+  }
+  opened_.notify_all();
+}
+
 int ServeOnLoopback(httplib::Server& server, std::thread& thread) {
   const int port = server.bind_to_any_port("127.0.0.1");
   if (port <= 0) return 0;

@@ -16,18 +16,12 @@ extern char** environ;
 
 namespace testsupport {
 
-RunResult Run(const std::vector<std::string>& command, std::chrono::seconds limit) {
-  RunResult result;
+pid_t Spawn(const std::vector<std::string>& command, const std::string& outFile, const std::string& errFile,
+            bool ownGroup, std::string& error) {
   if (command.empty()) {
-    result.err = "nothing to run";
-    return result;
+    error = "nothing to run";
+    return -1;
   }
-  TempDir dir("raid_run");
-  if (dir.path().empty()) {
-    result.err = "no temporary folder for the output of " + command.front();
-    return result;
-  }
-  const std::string outFile = dir / "stdout", errFile = dir / "stderr";
   std::vector<std::string> args = command;
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -40,16 +34,32 @@ RunResult Run(const std::vector<std::string>& command, std::chrono::seconds limi
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
+  if (ownGroup) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
   pid_t pid = -1;
   const int rc = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
-    result.err = "cannot start " + command.front() + ": " + std::strerror(rc);
+    error = "cannot start " + command.front() + ": " + std::strerror(rc);
+    return -1;
+  }
+  return pid;
+}
+
+RunResult Run(const std::vector<std::string>& command, std::chrono::seconds limit) {
+  RunResult result;
+  TempDir dir("raid_run");
+  if (dir.path().empty()) {
+    result.err = "no temporary folder for the output";
     return result;
   }
+  const std::string outFile = dir / "stdout", errFile = dir / "stderr";
+  // Its own group, so that a time-out also ends what it started (xvfb-run's server).
+  const pid_t pid = Spawn(command, outFile, errFile, true, result.err);
+  if (pid < 0) return result;
 
   const auto deadline = std::chrono::steady_clock::now() + limit;
   int status = 0;

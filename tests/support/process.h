@@ -2,11 +2,19 @@
 // raid_client of this build run that way (headless, usually with a UI script).
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <string>
 #include <vector>
 
 namespace testsupport {
+
+// Starts `argv` (argv[0] is looked up on PATH) with stdin from /dev/null and
+// stdout and stderr written to the files named; in a process group of its own
+// when `ownGroup`. Returns its pid, or -1 with `error` set.
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& outFile, const std::string& errFile,
+            bool ownGroup, std::string& error);
 
 struct RunResult {
   int exitCode = -1;  // -1: it did not start, was killed, or ended by a signal

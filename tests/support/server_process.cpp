@@ -1,10 +1,8 @@
 #include "support/server_process.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,14 +10,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <stdexcept>
 #include <thread>
 
 #include "support/process.h"
-
-extern char** environ;
 
 namespace testsupport {
 
@@ -58,21 +53,10 @@ ServerProcess::ServerProcess(std::vector<std::string> args, std::chrono::seconds
     args.insert(args.end(), {"--db", db_});
   }
   args.insert(args.begin(), {ServerBinary(), "--port", "0"});
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int rc = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    pid_ = -1;
-    throw std::runtime_error("cannot start " + args.front() + ": " + std::strerror(rc));
-  }
+  // In the test's own process group: an interrupted test run ends the server too.
+  std::string error;
+  pid_ = Spawn(args, out_, log_, false, error);
+  if (pid_ < 0) throw std::runtime_error(error);
   // The destructor does not run after a throwing constructor: every failure
   // below ends the process before it throws.
   WaitUntilListening(startLimit);

@@ -5,7 +5,6 @@
 #include <SDL_image.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/process.h"
 #include "support/temp_dir.h"
 #include "tools/assetgen/audio.h"
 #include "tools/assetgen/generate.h"
@@ -614,19 +614,19 @@ TEST(AssetgenText, JapaneseWrapsWithinTheWidthAndKeepsPunctuationOffLineStarts) 
 
 // --- Command line ---------------------------------------------------------------------
 
-int RunTool(const std::string& args) {
-  const int status = std::system((std::string("\"") + RAID_ASSETGEN_EXE + "\" " + args + " >/dev/null 2>&1").c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int RunTool(std::vector<std::string> args) {
+  args.insert(args.begin(), RAID_ASSETGEN_EXE);
+  return testsupport::Run(args, std::chrono::seconds(120)).exitCode;
 }
 
 TEST(AssetgenCommandLine, ReportsUsageErrorsAndMissingFontsAsFailures) {
   const testsupport::TempDir dir("raid_assetgen_cli");
   const fs::path out = dir.path();
-  EXPECT_EQ(RunTool("--help"), 0);
-  EXPECT_EQ(RunTool(""), 2) << "--out is required";
-  EXPECT_EQ(RunTool("--out"), 2) << "--out needs a value";
-  EXPECT_EQ(RunTool("--out \"" + out.string() + "\" --bogus"), 2);
-  EXPECT_EQ(RunTool("--out \"" + out.string() + "\" --font /nonexistent/NotoSansCJK-Regular.ttc"), 1);
+  EXPECT_EQ(RunTool({"--help"}), 0);
+  EXPECT_EQ(RunTool({}), 2) << "--out is required";
+  EXPECT_EQ(RunTool({"--out"}), 2) << "--out needs a value";
+  EXPECT_EQ(RunTool({"--out", out.string(), "--bogus"}), 2);
+  EXPECT_EQ(RunTool({"--out", out.string(), "--font", "/nonexistent/NotoSansCJK-Regular.ttc"}), 1);
 }
 
 }  // namespace
