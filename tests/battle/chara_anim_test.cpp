@@ -3,8 +3,6 @@
 // shipped character asset against the frames the asset tool wrote.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,13 +10,13 @@
 #include "engine/app.h"
 #include "engine/resources.h"
 #include "engine/world.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using namespace Molvex;
 using Type = CharaAnimType;
 using Json = nlohmann::json;
-namespace fs = std::filesystem;
 
 MotionData Motion(Type type, std::vector<std::pair<std::string, int>> nodes) {
   MotionData m;
@@ -126,11 +124,9 @@ class BaseCharaAnimTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "raid_chara_anim_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root = pattern;
+    ASSERT_FALSE(root.path().empty());
     engine::Resources::Reset();
-    engine::Resources::SetRoot(root);
+    engine::Resources::SetRoot(root.path());
     engine::GameObject* o = engine::GameObject::Create("Chara");
     o->transform().anchoredPosition = {55, 640};
     chara = o->AddComponent<BaseCharaAnim>();
@@ -144,22 +140,18 @@ class BaseCharaAnimTest : public ::testing::Test {
   void TearDown() override {
     engine::World::Get().Clear();
     engine::Resources::Reset();
-    std::error_code ec;
-    fs::remove_all(root, ec);
   }
 
   // A texture resource "Chara/Test/<w>x<h>".
   void AddTexture(int w, int h) {
-    fs::create_directories(fs::path(root) / "Chara/Test");
-    std::ofstream(fs::path(root) / "Chara/Test" / (Name(w, h) + ".json"))
-        << Json{{"type", "TestTexture"}, {"w", w}, {"h", h}}.dump();
+    ASSERT_TRUE(root.Write("Chara/Test/" + Name(w, h) + ".json", Json{{"type", "TestTexture"}, {"w", w}, {"h", h}}.dump()));
   }
   static std::string Name(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
   // What the image shows: the texture's width, 0 when nothing.
   int Shown() const { return image->enabled() && image->texture ? image->texture->width() : 0; }
 
-  std::string root;
+  testsupport::TempDir root{"raid_chara_anim"};
   BaseCharaAnim* chara = nullptr;
   engine::RawImage* image = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "frame/scene_transition_manager.h"
 #include "screens/register.h"
 #include "sound/register.h"
+#include "support/headless_app.h"
 #include "ui/register.h"
 #include "ui/ui_popup.h"
 #include "ui/ui_utility.h"
@@ -23,21 +24,16 @@ namespace {
 class ScriptRunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::AppOptions o;
-    o.headless = true;
-    o.audio = false;
-    ASSERT_TRUE(app_.Init(o));
+    ASSERT_TRUE(app_.Start());
     Zenfold::RegisterFrameComponents();
     Molvex::RegisterGameRootComponents();
     Zenfold::RegisterUiComponents();
     RegisterSoundComponents();
-    engine::Resources::Reset();
-    engine::Resources::SetRoot(RAID_ASSETS_DIR);
     engine::World::Get().LoadSceneAsync("Boot");
     for (int i = 0; i < 600 && !AtTitle(); ++i) app_.Iterate();
     ASSERT_TRUE(AtTitle());
   }
-  void TearDown() override { engine::World::Get().Clear(); }
+  void TearDown() override { app_.Stop(); }
   static bool AtTitle() {
     auto* m = Zenfold::SceneTransitionManager::Instance();
     return m && m->activeSceneId() == Zenfold::SceneId::Title && !m->isSceneChangeing;
@@ -70,7 +66,7 @@ class ScriptRunnerTest : public ::testing::Test {
     popup->OpenSimplePop(nullptr, "テスト本文", "お知らせ");
     return popup;
   }
-  engine::App app_;
+  testsupport::HeadlessApp app_;
 };
 
 TEST_F(ScriptRunnerTest, TappingTheBlackPlateClosesThePopupOverAPooledScreen) {

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include "data/save_key.h"
 #include "data/string_encryptor.h"
 #include "engine/platform.h"
+#include "support/data_folder.h"
 
 namespace Zenfold {
 
@@ -52,10 +51,7 @@ namespace fs = std::filesystem;
 class PersistenceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "raid_persistence_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    engine::SetPersistentDataPath(dir);
+    ASSERT_FALSE(dir.empty());
     PersistenceTestSettings::Clear();
     PersistenceTestProgress::Clear();
     SaveData::ForgetCache();
@@ -64,14 +60,12 @@ class PersistenceTest : public ::testing::Test {
     PersistenceTestSettings::Clear();
     PersistenceTestProgress::Clear();
     SaveData::ForgetCache();
-    engine::SetPersistentDataPath("");
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
   static void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
   static std::string Read(const std::string& path) { return engine::ReadTextFile(path).value_or("<missing>"); }
 
-  std::string dir;
+  testsupport::TempDataFolder data{"raid_persistence"};
+  const std::string dir = data.path();
 };
 
 // ---------------------------------------------------------------- CRC32

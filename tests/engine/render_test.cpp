@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-
-#include "engine/app.h"
 #include "engine/render.h"
 #include "engine/world.h"
+#include "support/headless_app.h"
+#include "support/temp_dir.h"
 
 using namespace engine;
 
@@ -15,21 +12,11 @@ namespace {
 // Renders the world headless and reads back the PNG the platform writes.
 class RenderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    AppOptions o;
-    o.headless = true;
-    o.audio = false;
-    ASSERT_TRUE(app_.Init(o));
-    file_ = (std::filesystem::temp_directory_path() / ("render_test_" + std::to_string(::getpid()) + ".png")).string();
-  }
-  void TearDown() override {
-    World::Get().Clear();
-    std::filesystem::remove(file_);
-  }
+  void SetUp() override { ASSERT_TRUE(app_.Start()); }
+  void TearDown() override { app_.Stop(); }
   // Fraction of sampled pixels inside `r` that are close to `c`.
   double Coverage(const Rect& r, Color c) {
-    EXPECT_TRUE(app_.SaveScreenshot(file_));
-    auto tex = Texture::LoadFile(file_);
+    auto tex = app_.Shot(file_);
     if (!tex) return 0;
     int hit = 0, total = 0;
     for (int y = static_cast<int>(r.y); y < r.y + r.h; y += 8)
@@ -40,8 +27,9 @@ class RenderTest : public ::testing::Test {
       }
     return total ? static_cast<double>(hit) / total : 0;
   }
-  App app_;
-  std::string file_;
+  testsupport::HeadlessApp app_;
+  testsupport::TempDir dir_{"raid_render"};
+  const std::string file_ = dir_ / "frame.png";
 };
 
 TEST_F(RenderTest, ImagesDrawInHierarchyOrderAndCanvasLayers) {

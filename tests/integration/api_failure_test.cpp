@@ -3,17 +3,12 @@
 // the common failure handler shows the popup, and its OK either leaves the
 // player where he was or goes back through the ignition scene with a fresh UI
 // pool. Screenshots of the popups go to <build>/screenshots/.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "data/register.h"
@@ -39,30 +34,17 @@
 #include "ui/ui_manager.h"
 #include "ui/ui_popup.h"
 #include "ui/ui_utility.h"
+#include "support/data_folder.h"
+#include "support/headless_app.h"
 #include "support/loopback.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using namespace Zenfold;
-namespace fs = std::filesystem;
 
 constexpr const char* kBasePath = "/vtx-api-0.0.1-SNAPSHOT";
 constexpr const char* kNetworkTail = "\n\r/user/login\n\rエラーが発生しました。\n\rタイトルに戻ります。";
-
-sockaddr_in Loopback() {
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return addr;
-}
-
-int PortOf(int fd) {
-  sockaddr_in addr{};
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  return ntohs(addr.sin_port);
-}
 
 using testsupport::ClosedPort;
 
@@ -71,29 +53,12 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 }
 
 class ClientApiFailureTest : public ::testing::Test {
- public:
-  static void SetUpTestSuite() {
-    app = new engine::App;
-    engine::AppOptions options;
-    options.headless = true;
-    options.audio = false;
-    ASSERT_TRUE(app->Init(options));
-  }
-  static void TearDownTestSuite() {
-    delete app;
-    app = nullptr;
-  }
-
  protected:
   void SetUp() override {
-    ASSERT_NE(app, nullptr);
-    engine::MainThreadQueue::Clear();
-    std::string pattern = (fs::temp_directory_path() / "raid_client_api_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dataDir = pattern;
-    engine::SetPersistentDataPath(dataDir);
-    engine::Resources::Reset();
-    engine::Resources::SetRoot(RAID_ASSETS_DIR);
+    testsupport::HeadlessOptions options;
+    options.yield = 200us;  // local servers and the HTTP worker answer while frames run
+    ASSERT_TRUE(app.Start(options));
+    ASSERT_FALSE(dataDir.path().empty());
     UiEnvData::Reset();
     RegisterFrameComponents();
     Molvex::RegisterGameRootComponents();
@@ -102,39 +67,17 @@ class ClientApiFailureTest : public ::testing::Test {
     RegisterDataComponents();
     RegisterNetComponents();
     UiPopupBase::stackPopupUiid.clear();
-    engine::Input::Reset();
     SceneTransitionManager::SetSceneChangedListener([this](SceneId id) { scenes.push_back(SceneIdName(id)); });
   }
 
   void TearDown() override {
-    engine::World::Get().Clear();
-    engine::HttpShutdown();
-    if (server) server->stop();
-    if (serverThread.joinable()) serverThread.join();
+    app.Stop();
+    if (server) testsupport::StopServing(*server, serverThread);
     server.reset();
-    if (silentFd >= 0) ::close(silentFd);
+    silent.reset();
     SceneTransitionManager::SetSceneChangedListener(nullptr);
     Molvex::SharedObject::SetApiSettings(Molvex::SharedObject::kDefaultApiHost);
-    engine::MainThreadQueue::Clear();
-    engine::Input::Reset();
-    engine::Resources::Reset();
     UiEnvData::Reset();
-    engine::SetPersistentDataPath("");
-    std::error_code ec;
-    fs::remove_all(dataDir, ec);
-  }
-
-  static void Frame() {
-    app->Iterate();
-    std::this_thread::sleep_for(200us);
-  }
-  static bool FramesUntil(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
-    auto until = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      Frame();
-    }
-    return true;
   }
   static bool Settled() {
     auto* transitions = SceneTransitionManager::Instance();
@@ -146,7 +89,7 @@ class ClientApiFailureTest : public ::testing::Test {
   void Boot(const std::string& domain) {
     Molvex::SharedObject::SetApiSettings("", domain);
     engine::World::Get().LoadSceneAsync("Boot");
-    ASSERT_TRUE(FramesUntil([this] { return !scenes.empty() && scenes.back() == "Title" && Settled(); }))
+    ASSERT_TRUE(app.FramesUntil([this] { return !scenes.empty() && scenes.back() == "Title" && Settled(); }))
         << "the game flow never reached the title";
     ASSERT_EQ(scenes, (std::vector<std::string>{"Ignition", "Game", "Title"}));
     api = ApiClient::Instance();
@@ -165,21 +108,14 @@ class ClientApiFailureTest : public ::testing::Test {
       res.status = status;
       if (!body.empty()) res.set_content(body, "application/json");
     });
-    serverPort = server->bind_to_any_port("127.0.0.1");
+    serverPort = testsupport::ServeOnLoopback(*server, serverThread);
     ASSERT_GT(serverPort, 0);
-    serverThread = std::thread([this] { server->listen_after_bind(); });
-    // stop() is lost on a server that has not started listening yet.
-    for (int i = 0; i < 2000 && !server->is_running(); ++i) std::this_thread::sleep_for(1ms);
-    ASSERT_TRUE(server->is_running());
   }
 
   // A port that accepts connections into its backlog and never answers.
   int SilentPort() {
-    silentFd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = Loopback();
-    ::bind(silentFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(silentFd, 8);
-    return PortOf(silentFd);
+    silent.emplace();
+    return silent->port();
   }
 
   // Calls login as the title scene does, without an error callback, and waits for the popup.
@@ -189,32 +125,27 @@ class ClientApiFailureTest : public ::testing::Test {
     login.userId = "100001";
     api->CallApi<LoginApiResponse>(ApiId::login, login, [this](const LoginApiResponse&) { ++successes; });
     EXPECT_TRUE(UiUtility::IsActive(UI_ID::Ui_Connecting)) << "the connecting overlay opens with the call";
-    if (!FramesUntil([] { return UiUtility::IsActive(UI_ID::Ui_Popup); })) return nullptr;
+    if (!app.FramesUntil([] { return UiUtility::IsActive(UI_ID::Ui_Popup); })) return nullptr;
     EXPECT_EQ(successes, 0);
     EXPECT_FALSE(UiUtility::IsActive(UI_ID::Ui_Connecting));
     EXPECT_FALSE(UiUtility::IsActive(UI_ID::Ui_Loading)) << "the ignition gauge is closed by the failure";
     return dynamic_cast<UiPopup*>(UiUtility::GetUI(UI_ID::Ui_Popup));
   }
 
-  static void Screenshot(const std::string& name) {
-    fs::create_directories(std::string(RAID_BINARY_DIR) + "/screenshots");
-    EXPECT_TRUE(app->SaveScreenshot(std::string(RAID_BINARY_DIR) + "/screenshots/" + name + ".png"));
+  void Screenshot(const std::string& name) {
+    app.Screenshot(std::string(RAID_BINARY_DIR) + "/screenshots/" + name + ".png");
   }
 
-  // A real tap on the OK button through the event system: press, then release.
-  static void TapOk(UiPopup* popup) {
+  // A real tap on the OK button through the event system.
+  void TapOk(UiPopup* popup) {
     ASSERT_TRUE(popup->okTransform);
-    engine::Vector2 at = popup->okTransform->transform().WorldRect().Center();
-    engine::Input::Push(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, at));
-    Frame();
-    engine::Input::Push(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, at));
-    Frame();
+    app.Tap(popup->okTransform.get());
   }
 
   // After OK of an error that returns: every screen closed, the old pool and the
   // atlases gone, and the game back at the title through the ignition scene.
   void ExpectReturnToTitle(engine::Ref<UiPopup> oldPopup) {
-    ASSERT_TRUE(FramesUntil([this] { return scenes.size() >= 6 && Settled(); })) << "no return through the ignition scene";
+    ASSERT_TRUE(app.FramesUntil([this] { return scenes.size() >= 6 && Settled(); })) << "no return through the ignition scene";
     EXPECT_EQ(scenes, (std::vector<std::string>{"Ignition", "Game", "Title", "Ignition", "Game", "Title"}));
     EXPECT_FALSE(oldPopup) << "the pooled screens were destroyed";
     EXPECT_EQ(UiManager::Instance()->UiPoolSize(), poolSize) << "the ignition scene rebuilt the pool";
@@ -235,8 +166,8 @@ class ClientApiFailureTest : public ::testing::Test {
     resources->tutorialAtlas = std::make_shared<engine::SpriteAtlas>();
   }
 
-  static inline engine::App* app = nullptr;
-  std::string dataDir;
+  testsupport::HeadlessApp app;
+  testsupport::TempDataFolder dataDir{"raid_client_api"};
   std::vector<std::string> scenes;
   ApiClient* api = nullptr;
   int poolSize = 0;
@@ -244,7 +175,7 @@ class ClientApiFailureTest : public ::testing::Test {
   std::unique_ptr<httplib::Server> server;
   std::thread serverThread;
   int serverPort = 0;
-  int silentFd = -1;
+  std::optional<testsupport::SilentListener> silent;
 };
 
 TEST_F(ClientApiFailureTest, AClosedPortShowsTheNetworkFailureAndOkRestartsFromTheIgnitionScene) {
@@ -307,7 +238,7 @@ TEST_P(ClientServerErrorTest, TheServersMessageIsShownAndOnlyFatalErrorsReturn) 
     return;
   }
   // The popup closes and the player stays: no scene change, the pool and the atlases kept.
-  for (int i = 0; i < 60; ++i) Frame();
+  app.Frames(60);
   EXPECT_FALSE(UiUtility::IsActive(UI_ID::Ui_Popup));
   EXPECT_TRUE(watched) << "the pooled popup was only closed";
   EXPECT_EQ(scenes, (std::vector<std::string>{"Ignition", "Game", "Title"}));

@@ -3,17 +3,10 @@
 // fixture master data through the game root's ParamManager.
 #include "net/api_client.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -37,6 +30,7 @@
 #include "ui/ui_load_option.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_utility.h"
+#include "support/data_folder.h"
 #include "support/loopback.h"
 
 namespace Zenfold {
@@ -52,7 +46,6 @@ class EndRaidMarkScreen : public UiBase, public EndRaidMarkView {
 namespace {
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 
 constexpr const char* kBasePath = "/vtx-api-0.0.1-SNAPSHOT";
 
@@ -77,10 +70,7 @@ class ApiClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::MainThreadQueue::Clear();
-    std::string pattern = (fs::temp_directory_path() / "raid_api_client_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dataDir = pattern;
-    engine::SetPersistentDataPath(dataDir);
+    ASSERT_FALSE(dataDir.path().empty());
 
     engine::RegisterEngineTypes();
     RegisterFrameComponents();
@@ -118,19 +108,11 @@ class ApiClientTest : public ::testing::Test {
   void TearDown() override {
     engine::World::Get().Clear();
     engine::HttpShutdown();
-    {
-      std::lock_guard lock(mutex);
-      releaseSlow = true;
-    }
-    slowCv.notify_all();
-    server.stop();
-    if (thread.joinable()) thread.join();
+    slowReplies.Open();
+    testsupport::StopServing(server, thread);
     engine::MainThreadQueue::Clear();
     engine::Resources::Reset();
     UiEnvData::Reset();
-    engine::SetPersistentDataPath("");
-    std::error_code ec;
-    fs::remove_all(dataDir, ec);
   }
 
   void StartServer() {
@@ -156,8 +138,7 @@ class ApiClientTest : public ::testing::Test {
       server.Get(std::string(kBasePath) + path, reply(path));
     server.Get(std::string(kBasePath) + "/slow", [this, record](const httplib::Request& req, httplib::Response& res) {
       record(req);
-      std::unique_lock lock(mutex);
-      slowCv.wait_for(lock, 60s, [this] { return releaseSlow; });
+      slowReplies.Wait();
       res.set_content("{}", "application/json");
     });
 
@@ -172,12 +153,8 @@ class ApiClientTest : public ::testing::Test {
     replies["/not-json"] = {200, "oops", {}};
     replies["/notification/text"] = {200, R"({"notificationText":"お知らせ\n\r本文"})", {}};
 
-    port = server.bind_to_any_port("127.0.0.1");
+    port = testsupport::ServeOnLoopback(server, thread);
     ASSERT_GT(port, 0);
-    thread = std::thread([this] { server.listen_after_bind(); });
-    // stop() is lost on a server that has not started listening yet.
-    for (int i = 0; i < 2000 && !server.is_running(); ++i) std::this_thread::sleep_for(1ms);
-    ASSERT_TRUE(server.is_running());
   }
 
   void SetReply(const std::string& path, int status, std::string body) {
@@ -218,13 +195,12 @@ class ApiClientTest : public ::testing::Test {
     std::vector<std::string> cookies;
   };
 
-  std::string dataDir;
+  testsupport::TempDataFolder dataDir{"raid_api_client"};
   httplib::Server server;
   std::thread thread;
   int port = 0;
   std::mutex mutex;
-  std::condition_variable slowCv;
-  bool releaseSlow = false;
+  testsupport::ReplyGate slowReplies;
   std::vector<Seen> seen;
   std::map<std::string, Reply> replies;
 
@@ -488,11 +464,7 @@ TEST_F(ApiClientTest, ASecondCallWhileOneIsInFlightIsDropped) {
   api->CallApi<GetEquipListApiResponse>(ApiId::getEquipList, [&](const GetEquipListApiResponse&) { ++second; },
                                         [&](const HttpErrorStruct&) { ++second; });
   EXPECT_EQ(events, std::vector<std::string>{"start /slow"});
-  {
-    std::lock_guard lock(mutex);
-    releaseSlow = true;
-  }
-  slowCv.notify_all();
+  slowReplies.Open();
   Settle();
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 0);

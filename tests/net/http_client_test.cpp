@@ -2,17 +2,10 @@
 // the frame loop (main-thread completions, then the client's task).
 #include "net/http_client.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -22,13 +15,13 @@
 #include "engine/platform.h"
 #include "engine/world.h"
 #include "net/records.h"
+#include "support/data_folder.h"
 #include "support/loopback.h"
 
 namespace Zenfold {
 namespace {
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 
 using testsupport::ClosedPort;
 
@@ -56,10 +49,7 @@ class HttpClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::MainThreadQueue::Clear();
-    std::string pattern = (fs::temp_directory_path() / "raid_http_client_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dataDir = pattern;
-    engine::SetPersistentDataPath(dataDir);
+    ASSERT_FALSE(dataDir.path().empty());
 
     auto record = [this](const httplib::Request& req) {
       std::lock_guard lock(seenMutex);
@@ -85,16 +75,11 @@ class HttpClientTest : public ::testing::Test {
       server.Get("/status/" + std::to_string(status), reply(status, status == 204 ? "" : R"({"result":1})"));
     server.Get("/slow", [this, record](const httplib::Request& req, httplib::Response& res) {
       record(req);
-      std::unique_lock lock(slowMutex);
-      slowCv.wait_for(lock, 60s, [this] { return releaseSlow; });
+      slowReplies.Wait();
       res.set_content("late", "text/plain");
     });
-    port = server.bind_to_any_port("127.0.0.1");
+    port = testsupport::ServeOnLoopback(server, thread);
     ASSERT_GT(port, 0);
-    thread = std::thread([this] { server.listen_after_bind(); });
-    // Stopping a server that has not entered its accept loop yet would be lost.
-    for (int i = 0; i < 5000 && !server.is_running(); ++i) std::this_thread::sleep_for(1ms);
-    ASSERT_TRUE(server.is_running());
 
     object = engine::GameObject::Create("ApiClient");
     client = object->AddComponent<HttpClient>();
@@ -103,17 +88,9 @@ class HttpClientTest : public ::testing::Test {
   void TearDown() override {
     engine::World::Get().Clear();
     engine::HttpShutdown();
-    {
-      std::lock_guard lock(slowMutex);
-      releaseSlow = true;
-    }
-    slowCv.notify_all();
-    server.stop();
-    if (thread.joinable()) thread.join();
+    slowReplies.Open();
+    testsupport::StopServing(server, thread);
     engine::MainThreadQueue::Clear();
-    engine::SetPersistentDataPath("");
-    std::error_code ec;
-    fs::remove_all(dataDir, ec);
   }
 
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
@@ -162,15 +139,13 @@ class HttpClientTest : public ::testing::Test {
     return seen;
   }
 
-  std::string dataDir;
+  testsupport::TempDataFolder dataDir{"raid_http_client"};
   httplib::Server server;
   std::thread thread;
   int port = 0;
   std::mutex seenMutex;
   std::vector<Seen> seen;
-  std::mutex slowMutex;
-  std::condition_variable slowCv;
-  bool releaseSlow = false;
+  testsupport::ReplyGate slowReplies;
   engine::GameObject* object = nullptr;
   HttpClient* client = nullptr;
 };
@@ -437,11 +412,7 @@ TEST_F(HttpClientTest, DestroyingTheClientMidRequestDropsTheOutcome) {
   client->RequestGet(Url("/slow"), "");
   ASSERT_TRUE(FramesUntil([&] { return !SeenRequests().empty(); }));
   engine::GameObject::Destroy(object);
-  {
-    std::lock_guard lock(slowMutex);
-    releaseSlow = true;
-  }
-  slowCv.notify_all();
+  slowReplies.Open();
   for (int i = 0; i < 30; ++i) {
     Frame();
     std::this_thread::sleep_for(5ms);

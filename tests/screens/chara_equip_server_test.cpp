@@ -30,11 +30,11 @@ class CharaEquipServerTest : public screentest::ServerTest {
     equip = UiUtility::StartUIAs<UiCharaEquip>(UI_ID::Ui_CharaEquip);
     ASSERT_NE(header, nullptr);
     ASSERT_NE(equip, nullptr);
-    Frames(3);
+    app.Frames(3);
   }
   UiItemList* OpenList() {
-    if (!FramesUntil([] { return UiUtility::IsActive(UI_ID::Ui_ItemList); }, std::chrono::seconds(5))) return nullptr;
-    Frames(2);
+    if (!app.FramesUntil([] { return UiUtility::IsActive(UI_ID::Ui_ItemList); }, std::chrono::seconds(5))) return nullptr;
+    app.Frames(2);
     return dynamic_cast<UiItemList*>(UiUtility::GetUI(UI_ID::Ui_ItemList));
   }
   // The list plate that shows the row with this id.
@@ -50,8 +50,8 @@ class CharaEquipServerTest : public screentest::ServerTest {
   }
   // Until n calls were sent and answered, and the waiting task has gone on.
   bool WaitForCalls(size_t n) {
-    bool ok = FramesUntil([&] { return calls.size() >= n && !UiUtility::IsActive(UI_ID::Ui_Connecting); });
-    Frames(3);
+    bool ok = app.FramesUntil([&] { return calls.size() >= n && !UiUtility::IsActive(UI_ID::Ui_Connecting); });
+    app.Frames(3);
     return ok;
   }
   UiHeader* header = nullptr;
@@ -87,11 +87,11 @@ TEST_F(CharaEquipServerTest, EquipAnotherWeaponChangesSlotAndHeaderTotals) {
   const std::string otherName = other->name;
   const std::string atkBefore = header->atkText->text();
 
-  Tap(equip->weaponButton->gameObject());
+  app.Tap(equip->weaponButton->gameObject());
   UiItemList* list = OpenList();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->popupTitleText->text(), "所持武器リスト");
-  Tap(PlateOf(list, otherId)->gameObject());
+  app.Tap(PlateOf(list, otherId)->gameObject());
   ASSERT_TRUE(WaitForCalls(3));
   EXPECT_EQ(calls, (std::vector<std::string>{"equipWeapon", "getEquipList", "getItemList"}));
   EXPECT_EQ(ItemUtility::GetNowEquipWeapon()->weaponId, otherId);
@@ -103,25 +103,25 @@ TEST_F(CharaEquipServerTest, EquipAnotherWeaponChangesSlotAndHeaderTotals) {
 
 TEST_F(CharaEquipServerTest, ChoosingTheWornPieceOrClosingTheListSendsNothing) {
   const int wornId = ItemUtility::GetNowEquipWeapon()->weaponId;
-  Tap(equip->weaponButton->gameObject());
+  app.Tap(equip->weaponButton->gameObject());
   UiItemList* list = OpenList();
   ASSERT_NE(list, nullptr);
-  Tap(PlateOf(list, wornId)->gameObject());
-  Frames(20);
+  app.Tap(PlateOf(list, wornId)->gameObject());
+  app.Frames(20);
   EXPECT_FALSE(UiUtility::IsActive(UI_ID::Ui_ItemList));
   EXPECT_TRUE(calls.empty());
 
-  Tap(equip->headButton->gameObject());
+  app.Tap(equip->headButton->gameObject());
   ASSERT_NE(OpenList(), nullptr);
-  Tap(header->gameObject()->FindDeep("userNameText"));  // the dimming plate covers the header
-  Frames(20);
+  app.Tap(header->gameObject()->FindDeep("userNameText"));  // the dimming plate covers the header
+  app.Frames(20);
   EXPECT_FALSE(UiUtility::IsActive(UI_ID::Ui_ItemList));
   EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(CharaEquipServerTest, HeadSlotListsHeadArmourAndEquipsTheChoice) {
   const int wornId = ItemUtility::GetNowEquipArmor(ArmorType::Head)->armorId;
-  Tap(equip->headButton->gameObject());
+  app.Tap(equip->headButton->gameObject());
   UiItemList* list = OpenList();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->popupTitleText->text(), "所持防具リスト");
@@ -134,7 +134,7 @@ TEST_F(CharaEquipServerTest, HeadSlotListsHeadArmourAndEquipsTheChoice) {
   }
   Screenshot("list_armor_head");
   ASSERT_NE(otherId, 0);
-  Tap(PlateOf(list, otherId)->gameObject());
+  app.Tap(PlateOf(list, otherId)->gameObject());
   ASSERT_TRUE(WaitForCalls(3));
   EXPECT_EQ(calls.front(), "equipArmor");
   EXPECT_EQ(ItemUtility::GetNowEquipArmor(ArmorType::Head)->armorId, otherId);
@@ -142,8 +142,8 @@ TEST_F(CharaEquipServerTest, HeadSlotListsHeadArmourAndEquipsTheChoice) {
 }
 
 TEST_F(CharaEquipServerTest, HoldingASlotOpensTheWornPiecesDetail) {
-  Hold(equip->legButton->gameObject());
-  ASSERT_TRUE(FramesUntil([] { return UiUtility::IsActive(UI_ID::Ui_ItemDetail); }, std::chrono::seconds(5)));
+  app.Hold(equip->legButton->gameObject());
+  ASSERT_TRUE(app.FramesUntil([] { return UiUtility::IsActive(UI_ID::Ui_ItemDetail); }, std::chrono::seconds(5)));
   auto* d = dynamic_cast<UiItemDetail*>(UiUtility::GetUI(UI_ID::Ui_ItemDetail));
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->dialogTitleText->text(), "防具詳細");
@@ -159,14 +159,14 @@ TEST_F(CharaEquipServerTest, EmptySlotShowsNotEquippedOpensItsListAndHasNoDetail
   for (auto& a : root->userData.armorUserDatas)
     if (a.type == static_cast<int>(ArmorType::Leg)) a.equipped = false;
   equip->SetupEquipPlate();
-  Frames(2);
+  app.Frames(2);
   EXPECT_EQ(equip->legPlate->nameText->text(), UiItemListPlate::kEmptySlotText);
   EXPECT_FALSE(equip->legPlate->iconImage->enabled());
   EXPECT_FALSE(equip->legPlate->enhancementNumText->enabled());
   Screenshot("chara_equip_empty_leg");
 
-  Hold(equip->legButton->gameObject());
-  Frames(5);
+  app.Hold(equip->legButton->gameObject());
+  app.Frames(5);
   EXPECT_FALSE(UiUtility::IsActive(UI_ID::Ui_ItemDetail));
   // The hold's release was a click: the list of the slot opened.
   UiItemList* list = OpenList();
@@ -177,7 +177,7 @@ TEST_F(CharaEquipServerTest, EmptySlotShowsNotEquippedOpensItsListAndHasNoDetail
 }
 
 TEST_F(CharaEquipServerTest, HeaderMaterialButtonListsTheMaterials) {
-  Tap(header->materialWindowButton->gameObject());
+  app.Tap(header->materialWindowButton->gameObject());
   UiItemList* list = OpenList();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->popupTitleText->text(), "所持素材リスト");
@@ -187,8 +187,8 @@ TEST_F(CharaEquipServerTest, HeaderMaterialButtonListsTheMaterials) {
   EXPECT_EQ(plate->numText->text(), "*" + std::to_string(root->userData.materialUserDatas[0].num) + "個");
   Screenshot("list_material_from_header");
   // Material plates only show.
-  Tap(plate->gameObject());
-  Frames(5);
+  app.Tap(plate->gameObject());
+  app.Frames(5);
   EXPECT_TRUE(UiUtility::IsActive(UI_ID::Ui_ItemList));
   EXPECT_TRUE(calls.empty());
 }

@@ -3,13 +3,16 @@
 // looks at materials there. The server's request log shows which APIs were
 // sent. Pictures land in <build>/screens/e2e_*.png.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
-#include "process.h"
+#include "support/process.h"
+#include "support/server_process.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -26,18 +29,10 @@ int CountLines(const std::string& text, const std::string& what) {
 class ClientScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "raid_items_e2e_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    log_ = dir_ / "server.log";
-    ASSERT_NO_THROW(server_.emplace(std::string(RAID_BINARY_DIR) + "/server/raid_server", (dir_ / "server.db").string(),
-                                    log_.string()));
+    ASSERT_FALSE(dir_.path().empty());
+    ASSERT_NO_THROW(server_.emplace());
   }
-  void TearDown() override {
-    server_.reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void TearDown() override { server_.reset(); }
   // Runs the sign-up prelude and then the named script; the client's exit code.
   int Play(const std::string& name) {
     const fs::path scripts = fs::path(RAID_TEST_FIXTURES).parent_path() / "scripts";
@@ -47,24 +42,22 @@ class ClientScriptTest : public ::testing::Test {
     const fs::path script = shots / ("." + name + "_" + std::to_string(::getpid()) + ".txt");
     {
       std::ofstream out(script);
-      out << raid_e2e::ReadFile(scripts / "home_prelude.txt") << "\n" << raid_e2e::ReadFile(scripts / (name + ".txt"));
+      out << testsupport::ReadFile(scripts / "home_prelude.txt") << "\n"
+          << testsupport::ReadFile(scripts / (name + ".txt"));
     }
-    const std::string cmd = std::string(RAID_BINARY_DIR) + "/client/raid_client --headless --data-dir " +
-                            (dir_ / "client").string() + " --api-domain " + server_->ApiDomain() +
-                            " --timeout 120 --script " + script.string() + " > " +
-                            (dir_ / "client.log").string() + " 2>&1";
-    const int status = std::system(cmd.c_str());
-    output_ = raid_e2e::ReadFile(dir_ / "client.log");
+    const testsupport::RunResult run =
+        testsupport::RunClientScript(script.string(), dir_ / "client", server_->ApiDomain(), 120);
+    output_ = run.out + run.err;
     fs::remove(script);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run.exitCode;
   }
   std::string ServerLog() const { return server_->Log(); }
 
   std::string output_;
 
  private:
-  fs::path dir_, log_;
-  std::optional<raid_e2e::Server> server_;
+  testsupport::TempDir dir_{"raid_items_e2e"};
+  std::optional<testsupport::ServerProcess> server_;
 };
 
 TEST_F(ClientScriptTest, EquipAnotherWeaponThenTheWornOneAgain) {

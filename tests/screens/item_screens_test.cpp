@@ -1,8 +1,6 @@
 // The item list, the item detail and their plates on the real templates (the
 // built assets), with the player's data set directly and every input sent as
 // real pointer events. Pictures go to <build>/screens/items_*.png.
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
 #include "data/resource_manager.h"
@@ -14,6 +12,7 @@
 #include "engine/ui_events.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
+#include "support/headless_app.h"
 #include "core/pause.h"
 #include "frame/register.h"
 #include "screens/shared_object.h"
@@ -85,20 +84,14 @@ ItemResponseData Mat(int id, const char* name, int num) {
 class ItemScreensTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::AppOptions o;
-    o.headless = true;
-    o.audio = false;
-    ASSERT_TRUE(app_.Init(o));
+    ASSERT_TRUE(app_.Start());
     RegisterFrameComponents();
     RegisterUiComponents();
     Molvex::RegisterItemScreenComponents();
     engine::ComponentRegistry::Register<Molvex::SharedObject>();
     engine::ComponentRegistry::Register<ResourceManager>();
-    engine::Resources::Reset();
-    engine::Resources::SetRoot(RAID_ASSETS_DIR);
     UiEnvData::Reset();
     UiPopupBase::stackPopupUiid.clear();
-    engine::Input::Reset();
 
     auto* backdrop = engine::GameObject::Create("Backdrop");
     backdrop->transform().StretchToParent();
@@ -127,38 +120,15 @@ class ItemScreensTest : public ::testing::Test {
     u.weaponUserDatas[1].criticalRate = 7;
     u.armorUserDatas = {Armor(21, "革のブーツ", 4, true), Armor(22, "鉄の兜", 1, true), Armor(23, "鋼のグリーヴ", 4, false)};
     u.materialUserDatas = {Mat(101, "鉄鉱石", 2), Mat(102, "竜の鱗", 9)};
-    std::filesystem::create_directories(std::string(RAID_BINARY_DIR) + "/screens");
   }
   void TearDown() override {
-    engine::World::Get().Clear();
+    app_.Stop();
     UiPopupBase::stackPopupUiid.clear();
-    engine::Input::Reset();
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) app_.Iterate();
-  }
-  void PointerAt(engine::InputEvent::Type type, engine::Vector2 at) {
-    engine::Input::Push(engine::InputEvent::Pointer(type, at));
-    app_.Iterate();
-  }
-  void Tap(engine::GameObject* o) {
-    ASSERT_NE(o, nullptr);
-    const auto at = o->transform().WorldRect().Center();
-    PointerAt(engine::InputEvent::Type::PointerDown, at);
-    PointerAt(engine::InputEvent::Type::PointerUp, at);
-  }
-  // Holds past the long-press time, then lets go.
-  void Hold(engine::GameObject* o) {
-    ASSERT_NE(o, nullptr);
-    const auto at = o->transform().WorldRect().Center();
-    PointerAt(engine::InputEvent::Type::PointerDown, at);
-    Frames(40);
-    PointerAt(engine::InputEvent::Type::PointerUp, at);
-  }
   void Shot(const std::string& name) {
-    Frames(3);
-    EXPECT_TRUE(app_.SaveScreenshot(std::string(RAID_BINARY_DIR) + "/screens/items_" + name + ".png"));
+    app_.Frames(3);
+    app_.Screenshot(std::string(RAID_BINARY_DIR) + "/screens/items_" + name + ".png");
   }
 
   UiItemList* OpenList(ItemType type, ArmorType armor = ArmorType::None) {
@@ -166,7 +136,7 @@ class ItemScreensTest : public ::testing::Test {
     cast->itemType = type;
     cast->armorType = armor;
     auto* list = UiUtility::StartUIAs<UiItemList>(UI_ID::Ui_ItemList, UiObject(cast));
-    Frames(2);
+    app_.Frames(2);
     return list;
   }
   UiItemDetail* OpenDetail(ItemType type, int id) {
@@ -175,7 +145,7 @@ class ItemScreensTest : public ::testing::Test {
     cast->drawingItemId = id;
     cast->titleDialog = type == ItemType::Weapon ? "武器詳細" : "防具詳細";
     auto* detail = UiUtility::StartUIAs<UiItemDetail>(UI_ID::Ui_ItemDetail, UiObject(cast));
-    Frames(2);
+    app_.Frames(2);
     return detail;
   }
   // The active plates of a list, by the data index they show.
@@ -194,7 +164,7 @@ class ItemScreensTest : public ::testing::Test {
     return UiUtility::IsActive(UI_ID::Ui_Popup) ? dynamic_cast<UiPopup*>(UiUtility::GetUI(UI_ID::Ui_Popup)) : nullptr;
   }
 
-  engine::App app_;
+  testsupport::HeadlessApp app_;
   Molvex::SharedObject* root_ = nullptr;
 };
 
@@ -245,12 +215,12 @@ TEST_F(ItemScreensTest, ArmourListFiltersByTypeAndMaterialListShowsCounts) {
   EXPECT_FALSE(Shown(plates[0]->criticalRateText));
   Shot("list_armor_leg");
   list->EndUI();
-  Frames(2);
+  app_.Frames(2);
 
   list = OpenList(ItemType::Armor, ArmorType::None);
   EXPECT_EQ(Plates(list).size(), 3u);
   list->EndUI();
-  Frames(2);
+  app_.Frames(2);
 
   list = OpenList(ItemType::Material);
   EXPECT_EQ(TextOf(list->popupTitleText), "所持素材リスト");
@@ -268,8 +238,8 @@ TEST_F(ItemScreensTest, ArmourListFiltersByTypeAndMaterialListShowsCounts) {
   // Material plates only show: neither a tap nor a hold does anything.
   bool ended = false;
   list->UiEndCallback = [&ended](const UiObject&) { ended = true; };
-  Tap(plates[0]->gameObject());
-  Hold(plates[0]->gameObject());
+  app_.Tap(plates[0]->gameObject());
+  app_.Hold(plates[0]->gameObject());
   EXPECT_FALSE(ended);
   EXPECT_TRUE(UiUtility::IsActive(UI_ID::Ui_ItemList));
   EXPECT_FALSE(UiUtility::IsActive(UI_ID::Ui_ItemDetail));
@@ -281,7 +251,7 @@ TEST_F(ItemScreensTest, TapReturnsTheChoiceAndHoldOpensTheDetailOverTheList) {
   auto plates = Plates(list);
   ASSERT_EQ(plates.size(), 2u);
 
-  Hold(plates[1]->gameObject());
+  app_.Hold(plates[1]->gameObject());
   ASSERT_TRUE(UiUtility::IsActive(UI_ID::Ui_ItemDetail));
   EXPECT_TRUE(UiUtility::IsActive(UI_ID::Ui_ItemList));
   auto* detail = dynamic_cast<UiItemDetail*>(UiUtility::GetUI(UI_ID::Ui_ItemDetail));
@@ -290,7 +260,7 @@ TEST_F(ItemScreensTest, TapReturnsTheChoiceAndHoldOpensTheDetailOverTheList) {
   EXPECT_EQ(detail->castData->drawingItemId, 23);
   EXPECT_EQ(TextOf(detail->armorTypeText), "足装備");
   detail->EndUI();
-  Frames(2);
+  app_.Frames(2);
 
   std::shared_ptr<UiItemList::UiItemListRetCastData> got;
   int calls = 0;
@@ -298,7 +268,7 @@ TEST_F(ItemScreensTest, TapReturnsTheChoiceAndHoldOpensTheDetailOverTheList) {
     ++calls;
     got = CastAs<UiItemList::UiItemListRetCastData>(r);
   };
-  Tap(plates[1]->gameObject());
+  app_.Tap(plates[1]->gameObject());
   EXPECT_EQ(calls, 1);
   ASSERT_NE(got, nullptr);
   EXPECT_EQ(got->itemType, ItemType::Armor);
@@ -317,8 +287,7 @@ TEST_F(ItemScreensTest, ClosingFromTheDimmingPlateReturnsNothing) {
     ++calls;
     empty = !r.has_value();
   };
-  PointerAt(engine::InputEvent::Type::PointerDown, {540, 10});
-  PointerAt(engine::InputEvent::Type::PointerUp, {540, 10});
+  app_.Tap(engine::Vector2{540, 10});
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(empty);
 }
@@ -351,7 +320,7 @@ TEST_F(ItemScreensTest, DetailViewsAndEnhanceButtonRule) {
     }
     if (c.id == 11) Shot("detail_weapon");
     d->EndUI();
-    Frames(2);
+    app_.Frames(2);
   }
 }
 
@@ -359,24 +328,24 @@ TEST_F(ItemScreensTest, EnhanceButtonAsksOnlyWhenEveryMaterialIsOwned) {
   // Weapon 11 needs 3 鉄鉱石 and only 2 are owned: the shortage message, no question.
   UiItemDetail* d = OpenDetail(ItemType::Weapon, 11);
   ASSERT_NE(d, nullptr);
-  Tap(d->enhanceEquip->gameObject());
+  app_.Tap(d->enhanceEquip->gameObject());
   UiPopup* popup = OpenPopup();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(TextOf(popup->uiDetailText), UiItemDetail::kShortageText);
   EXPECT_FALSE(popup->noTransform->activeSelf());
   Shot("detail_shortage");
-  Tap(popup->okTransform.get());
+  app_.Tap(popup->okTransform.get());
   EXPECT_FALSE(UiUtility::IsActive(UI_ID::Ui_Popup));
   EXPECT_TRUE(UiUtility::IsActive(UI_ID::Ui_ItemDetail));
 
   // With enough of each: the question (OK and No); No closes it and nothing follows.
   root_->userData.materialUserDatas[0].num = 3;
-  Tap(d->enhanceEquip->gameObject());
+  app_.Tap(d->enhanceEquip->gameObject());
   popup = OpenPopup();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(TextOf(popup->uiDetailText), UiItemDetail::kConfirmText);
   EXPECT_TRUE(popup->noTransform->activeSelf());
-  Tap(popup->noTransform.get());
+  app_.Tap(popup->noTransform.get());
   EXPECT_FALSE(UiUtility::IsActive(UI_ID::Ui_Popup));
   EXPECT_TRUE(UiUtility::IsActive(UI_ID::Ui_ItemDetail));
 }
@@ -385,17 +354,17 @@ TEST_F(ItemScreensTest, EquipEnhanceSceneOpensTheWeaponListAndClosesItAtItsEnd) 
   auto* scene = engine::GameObject::Create("EquipEnhanceScene")->AddComponent<Molvex::EquipEnhanceScene>();
   bool started = false, ended = false;
   ASSERT_TRUE(scene->StartScene([&started] { started = true; }));
-  Frames(3);
+  app_.Frames(3);
   EXPECT_TRUE(started);
   scene->LoadEndedScene(nullptr);
-  Frames(2);
+  app_.Frames(2);
   ASSERT_TRUE(UiUtility::IsActive(UI_ID::Ui_ItemList));
   auto* list = dynamic_cast<UiItemList*>(UiUtility::GetUI(UI_ID::Ui_ItemList));
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(TextOf(list->popupTitleText), "所持武器リスト");
   EXPECT_EQ(list->equipListCtrl->listDataSize, 4);
   ASSERT_TRUE(scene->EndScene([&ended] { ended = true; }));
-  Frames(3);
+  app_.Frames(3);
   EXPECT_TRUE(ended);
   EXPECT_FALSE(UiUtility::IsActive(UI_ID::Ui_ItemList));
 }

@@ -24,7 +24,7 @@ class ItemServerTest : public screentest::ServerTest {
     cast->drawingItemId = id;
     cast->titleDialog = Molvex::ItemPlateFormat::DetailTitle(type);
     auto* d = UiUtility::StartUIAs<UiItemDetail>(UI_ID::Ui_ItemDetail, UiObject(cast));
-    Frames(2);
+    app.Frames(2);
     return d;
   }
   static UiPopup* Popup() {
@@ -55,12 +55,12 @@ TEST_F(ItemServerTest, EnhanceWithEnoughMaterialsRaisesTheLevelOnServerAndScreen
   const std::string before = d->weaponRoot->enhancementNumText->text();
   Screenshot("detail_before_enhance");
 
-  Tap(d->enhanceEquip->gameObject());
+  app.Tap(d->enhanceEquip->gameObject());
   UiPopup* q = Popup();
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(q->uiDetailText->text(), UiItemDetail::kConfirmText);
-  Tap(q->okTransform.get());
-  ASSERT_TRUE(FramesUntil([] {
+  app.Tap(q->okTransform.get());
+  ASSERT_TRUE(app.FramesUntil([] {
     UiPopup* p = Popup();
     return p && p->uiDetailText->text() == UiItemDetail::kDoneText;
   })) << "no completion message";
@@ -74,7 +74,7 @@ TEST_F(ItemServerTest, EnhanceWithEnoughMaterialsRaisesTheLevelOnServerAndScreen
   EXPECT_EQ(d->weaponRoot->enhancementNumText->text(),
             Molvex::ItemPlateFormat::EnhancementNum(level + 1, after->enhanceMax));
   EXPECT_NE(d->weaponRoot->enhancementNumText->text(), before);
-  Tap(Popup()->okTransform.get());
+  app.Tap(Popup()->okTransform.get());
   Screenshot("detail_after_enhance");
 
   // The server kept it.
@@ -97,14 +97,14 @@ TEST_F(ItemServerTest, EnhanceWithTooFewMaterialsShowsTheMessageAndCallsNothing)
   // The plate names the short material in red.
   EXPECT_NE(d->armorRoot->mustMaterialText->text().find("<color=\"red\">"), std::string::npos);
 
-  Tap(d->enhanceEquip->gameObject());
+  app.Tap(d->enhanceEquip->gameObject());
   UiPopup* p = Popup();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->uiDetailText->text(), UiItemDetail::kShortageText);
   EXPECT_FALSE(p->noTransform->activeSelf());
   Screenshot("detail_shortage");
-  Tap(p->okTransform.get());
-  Frames(10);
+  app.Tap(p->okTransform.get());
+  app.Frames(10);
   EXPECT_TRUE(calls.empty());
   Reload();
   EXPECT_EQ(ItemUtility::GetNowEquipArmor(ArmorType::Head)->enhancement, level);
@@ -113,11 +113,11 @@ TEST_F(ItemServerTest, EnhanceWithTooFewMaterialsShowsTheMessageAndCallsNothing)
 TEST_F(ItemServerTest, AnsweringNoCallsNothing) {
   UiItemDetail* d = OpenDetail(ItemType::Weapon, Worn()->weaponId);
   ASSERT_NE(d, nullptr);
-  Tap(d->enhanceEquip->gameObject());
+  app.Tap(d->enhanceEquip->gameObject());
   UiPopup* q = Popup();
   ASSERT_NE(q, nullptr);
-  Tap(q->noTransform.get());
-  Frames(10);
+  app.Tap(q->noTransform.get());
+  app.Frames(10);
   EXPECT_TRUE(calls.empty());
   EXPECT_FALSE(UiUtility::IsActive(UI_ID::Ui_Popup));
 }
@@ -129,14 +129,14 @@ TEST_F(ItemServerTest, ListsShowTheServersItems) {
     cast->itemType = type;
     auto* list = UiUtility::StartUIAs<UiItemList>(UI_ID::Ui_ItemList, UiObject(cast));
     ASSERT_NE(list, nullptr);
-    Frames(2);
+    app.Frames(2);
     size_t expected = type == ItemType::Weapon  ? root->userData.weaponUserDatas.size()
                       : type == ItemType::Armor ? root->userData.armorUserDatas.size()
                                                 : root->userData.materialUserDatas.size();
     EXPECT_EQ(list->equipListCtrl->listDataSize, static_cast<int>(expected)) << name;
     Screenshot(name);
     list->EndUI();
-    Frames(2);
+    app.Frames(2);
   }
   EXPECT_TRUE(calls.empty());
 }

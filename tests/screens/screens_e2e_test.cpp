@@ -3,9 +3,6 @@
 // it (title, registration, login, home). Scripts use {PLACEHOLDERS} that each
 // test fills in; their screenshots go to <build>/screenshots/screens/.
 #include <gtest/gtest.h>
-#include <httplib.h>
-
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
@@ -15,20 +12,22 @@
 #include <thread>
 #include <vector>
 
-#include "process.h"
+#include "support/process.h"
+#include "support/server_api.h"
+#include "support/server_process.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-using raid_e2e::ReadFile;
-using raid_e2e::RunResult;
-using raid_e2e::Server;
-using raid_e2e::TempDir;
-using raid_e2e::WriteFile;
-using Json = nlohmann::json;
+using testsupport::Json;
+using testsupport::ReadFile;
+using testsupport::Reply;
+using testsupport::RunResult;
+using testsupport::ServerProcess;
+using testsupport::TempDir;
+using Zenfold::ApiId;
 namespace fs = std::filesystem;
 
-const std::string kClient = std::string(RAID_BINARY_DIR) + "/client/raid_client";
-const std::string kServer = std::string(RAID_BINARY_DIR) + "/server/raid_server";
 const std::string kScripts = std::string(RAID_SCREENS_SOURCE_DIR) + "/scripts";
 const std::string kShots = std::string(RAID_BINARY_DIR) + "/screenshots/screens";
 constexpr const char* kBasePath = "/vtx-api-0.0.1-SNAPSHOT";
@@ -39,38 +38,20 @@ const std::string kLongName = "あいうえおかき";
 
 // The server's side, asked directly over HTTP: what a new player starts with.
 struct Probe {
-  explicit Probe(int port) : http("127.0.0.1", port) {}
-  httplib::Client http;
-
-  httplib::Result Post(const std::string& api, const Json& body, const std::string& cookie = {}) {
-    httplib::Headers headers;
-    if (!cookie.empty()) headers.emplace("Cookie", cookie);
-    return http.Post((kBasePath + api).c_str(), headers, body.dump(), "application/json");
-  }
+  explicit Probe(int port) : api(port) {}
+  testsupport::Api api;
 
   // Registers and signs in a player; returns the session cookie.
-  std::string NewPlayer(const std::string& name) {
-    auto reg = Post("/user/register", {{"uniqueId", "probe-" + name}, {"userName", name}});
-    EXPECT_TRUE(reg && reg->status == 200) << (reg ? reg->body : "no answer");
-    if (!reg) return {};
-    const std::string userId = Json::parse(reg->body).value("userId", "");
-    auto login = Post("/user/login", {{"uniqueId", "probe-" + name}, {"userId", userId}});
-    EXPECT_TRUE(login && login->status == 200);
-    if (!login) return {};
-    const std::string setCookie = login->get_header_value("Set-Cookie");
-    return setCookie.substr(0, setCookie.find(';'));
-  }
+  std::string NewPlayer(const std::string& name) { return testsupport::RegisterAndLogin(api, name).cookie; }
 
   // The five header totals of a new player's worn equipment, by the rules the
   // header shows: HP of the armour, ATK/DEF/SPD of weapon and armour, CRI of the weapon.
   std::map<std::string, int> StarterTotals() {
-    const std::string cookie = NewPlayer("見本");
-    httplib::Headers headers{{"Cookie", cookie}};
-    auto list = http.Get((std::string(kBasePath) + "/equip/list").c_str(), headers);
-    EXPECT_TRUE(list && list->status == 200);
+    const Reply list = api.Call(ApiId::getEquipList, {}, NewPlayer("見本"));
+    EXPECT_EQ(list.status, 200);
     std::map<std::string, int> totals{{"HP", 0}, {"ATK", 0}, {"DEF", 0}, {"SPD", 0}, {"CRI", 0}};
-    if (!list) return totals;
-    const Json body = Json::parse(list->body);
+    if (list.status == 0) return totals;
+    const Json& body = list.body;
     int wornWeapons = 0, wornArmour = 0;
     for (const Json& w : body.at("weapons")) {
       if (!w.value("equipped", false)) continue;
@@ -95,12 +76,11 @@ struct Probe {
 
   // What the server answers when a taken name is registered again.
   std::string TakenNameMessage(const std::string& name) {
-    auto reg = Post("/user/register", {{"uniqueId", "probe-again-" + name}, {"userName", name}});
-    EXPECT_TRUE(reg && reg->status == 400);
-    if (!reg) return {};
-    const Json body = Json::parse(reg->body);
-    EXPECT_EQ(body.value("code", 0), 2001);
-    return body.value("message", "");
+    const Reply reg = api.Call(ApiId::registeruser, {{"uniqueId", "probe-again-" + name}, {"userName", name}});
+    EXPECT_EQ(reg.status, 400);
+    if (reg.status == 0) return {};
+    EXPECT_EQ(reg.Code(), 2001);
+    return reg.body.value("message", "");
   }
 };
 
@@ -133,10 +113,11 @@ int Count(const std::string& text, const std::string& part) {
 class ScreensEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(kClient)) << kClient;
-    ASSERT_TRUE(fs::exists(kServer)) << kServer;
+    ASSERT_TRUE(fs::exists(testsupport::ClientBinary())) << testsupport::ClientBinary();
+    ASSERT_TRUE(fs::exists(testsupport::ServerBinary())) << testsupport::ServerBinary();
+    ASSERT_FALSE(work.path().empty());
     fs::create_directories(kShots);
-    server = std::make_unique<Server>(kServer, work.File("raid.db"), work.File("server.log"));
+    server = std::make_unique<ServerProcess>();
   }
 
   // Plays scripts/<name> with the placeholders filled in, in the data folder `dataDir`.
@@ -148,11 +129,8 @@ class ScreensEndToEnd : public ::testing::Test {
     values.emplace("LONG_NAME", kLongName);
     for (const auto& [key, value] : values)
       for (size_t at; (at = text.find("{" + key + "}")) != std::string::npos;) text.replace(at, key.size() + 2, value);
-    const std::string script = work.File(name);
-    WriteFile(script, text);
-    return raid_e2e::Run({kClient, "--headless", "--log-scenes", "--data-dir", dataDir, "--api-domain",
-                          server->ApiDomain(), "--script", script, "--timeout", "150"},
-                         work.Path(), 180);
+    EXPECT_TRUE(work.Write(name, text));
+    return testsupport::RunClientScript(work / name, dataDir, server->ApiDomain(), 150, {"--log-scenes"});
   }
 
   static void ExpectPassed(const RunResult& run, const std::string& what) {
@@ -178,11 +156,11 @@ class ScreensEndToEnd : public ::testing::Test {
   }
 
   TempDir work{"raid_screens_e2e"};
-  std::unique_ptr<Server> server;
+  std::unique_ptr<ServerProcess> server;
 };
 
 TEST_F(ScreensEndToEnd, ANewPlayerIsToldTheNameRulesBeforeAnythingIsSent) {
-  const std::string data = work.File("data");
+  const std::string data = work / "data";
   RunResult run = Play("register_name_rules.ui", data);
   ExpectPassed(run, "the name rules");
   EXPECT_NE(run.out.find("scene: RegisterUser"), std::string::npos);
@@ -196,7 +174,7 @@ TEST_F(ScreensEndToEnd, RegistrationThenLoginThenTheServerGoneDuringLogin) {
   const std::map<std::string, int> totals = Probe(server->Port()).StarterTotals();
   std::map<std::string, std::string> values;
   for (const auto& [key, value] : totals) values[key] = std::to_string(value);
-  const std::string data = work.File("data");
+  const std::string data = work / "data";
   // The probe's own requests: register, login, equipment list.
   const size_t probeRequests = 3;
   ApisSince(0, probeRequests);
@@ -248,7 +226,7 @@ TEST_F(ScreensEndToEnd, ATakenNameShowsTheServersMessageAndTheInputStays) {
   probe.NewPlayer(kName);
   const std::string message = probe.TakenNameMessage(kName);
   ASSERT_FALSE(message.empty());
-  const std::string data = work.File("data");
+  const std::string data = work / "data";
   RunResult run = Play("register_taken_name.ui", data, {{"TAKEN_MESSAGE", Escaped(message)}});
   ExpectPassed(run, "the taken name");
   EXPECT_EQ(run.out.find("scene: CharaTop"), std::string::npos);
@@ -261,9 +239,8 @@ TEST_F(ScreensEndToEnd, HalfAnIdentityMeansRegistrationWithoutAnyServerCall) {
   const std::vector<std::string> stores = {R"({"uuid": "a-device"})", R"({"userId": "a-user"})"};
   for (size_t i = 0; i < stores.size(); ++i) {
     SCOPED_TRACE(stores[i]);
-    const std::string data = work.File("data" + std::to_string(i));
-    fs::create_directories(data);
-    WriteFile(data + "/prefs.json", stores[i]);
+    const std::string data = work / ("data" + std::to_string(i));
+    ASSERT_TRUE(work.Write("data" + std::to_string(i) + "/prefs.json", stores[i]));
     const size_t before = RequestedApis(server->Log()).size();
     RunResult run = Play("one_key_stored.ui", data);
     ExpectPassed(run, "registration with one key stored");

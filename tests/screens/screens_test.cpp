@@ -18,6 +18,7 @@
 #include "screens/screen_common.h"
 #include "screens/title/ui_title.h"
 #include "sound/register.h"
+#include "support/headless_app.h"
 #include "ui/register.h"
 
 namespace {
@@ -40,21 +41,8 @@ TEST(RegisterUserSceneTest, EachInputErrorHasItsMessageWithTheLimits) {
 // Screens made from the shipped templates, with a game root holding the player's data.
 class HomeScreensTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    app = new engine::App;
-    engine::AppOptions options;
-    options.headless = true;
-    options.audio = false;
-    ASSERT_TRUE(app->Init(options));
-  }
-  static void TearDownTestSuite() {
-    delete app;
-    app = nullptr;
-  }
-
   void SetUp() override {
-    engine::Resources::Reset();
-    engine::Resources::SetRoot(RAID_ASSETS_DIR);
+    ASSERT_TRUE(app_.Start());
     RegisterFrameComponents();
     RegisterUiComponents();
     RegisterSoundComponents();
@@ -64,10 +52,7 @@ class HomeScreensTest : public ::testing::Test {
     root = engine::GameObject::Create("SharedObject")->AddComponent<SharedObject>();
     ASSERT_EQ(SharedObject::Instance(), root);
   }
-  void TearDown() override {
-    engine::World::Get().Clear();
-    engine::Resources::Reset();
-  }
+  void TearDown() override { app_.Stop(); }
 
   template <class T>
   T* Screen(const std::string& kind) {
@@ -101,7 +86,7 @@ class HomeScreensTest : public ::testing::Test {
     return a;
   }
 
-  static inline engine::App* app = nullptr;
+  testsupport::HeadlessApp app_;
   SharedObject* root = nullptr;
 };
 

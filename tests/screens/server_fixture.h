@@ -4,24 +4,16 @@
 // the items are loaded, before each test. Every API the client sends is recorded.
 #pragma once
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <functional>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "data/register.h"
 #include "data/resource_manager.h"
-#include "engine/app.h"
-#include "engine/http.h"
 #include "engine/input.h"
-#include "engine/main_thread.h"
-#include "engine/platform.h"
 #include "engine/template.h"
 #include "engine/world.h"
 #include "core/pause.h"
@@ -36,13 +28,13 @@
 #include "ui/ui_load_option.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_utility.h"
-#include <optional>
 
-#include "process.h"
+#include "support/data_folder.h"
+#include "support/headless_app.h"
+#include "support/server_process.h"
 
 namespace screentest {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // Owns the tasks a test runs outside any screen.
@@ -51,31 +43,13 @@ class TaskHost : public engine::Component {
 };
 
 class ServerTest : public ::testing::Test {
- public:
-  static void SetUpTestSuite() {
-    app = new engine::App;
-    engine::AppOptions options;
-    options.headless = true;
-    options.audio = false;
-    ASSERT_TRUE(app->Init(options));
-  }
-  static void TearDownTestSuite() {
-    delete app;
-    app = nullptr;
-  }
-
  protected:
   void SetUp() override {
-    ASSERT_NE(app, nullptr);
-    std::string pattern = (fs::temp_directory_path() / "raid_screens_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    ASSERT_NO_THROW(server_.emplace(std::string(RAID_BINARY_DIR) + "/server/raid_server", (dir_ / "server.db").string(),
-                                    (dir_ / "server.log").string()));
-    engine::MainThreadQueue::Clear();
-    engine::SetPersistentDataPath(dir_.string());
-    engine::Resources::Reset();
-    engine::Resources::SetRoot(RAID_ASSETS_DIR);
+    testsupport::HeadlessOptions options;
+    options.yield = 200us;  // the server and the HTTP worker answer while frames run
+    ASSERT_TRUE(app.Start(options));
+    ASSERT_FALSE(data_.path().empty());
+    ASSERT_NO_THROW(server_.emplace());
     Zenfold::UiEnvData::Reset();
     Zenfold::RegisterFrameComponents();
     Zenfold::RegisterUiComponents();
@@ -84,7 +58,6 @@ class ServerTest : public ::testing::Test {
     Zenfold::RegisterNetComponents();
     RegisterScreens();
     Zenfold::UiPopupBase::stackPopupUiid.clear();
-    engine::Input::Reset();
 
     Molvex::SharedObject::SetApiSettings("", server_->ApiDomain());
     auto* backdrop = engine::GameObject::Create("Backdrop");
@@ -103,7 +76,7 @@ class ServerTest : public ::testing::Test {
     bool pooled = false;
     Zenfold::UiManager::Instance()->CreateUiPool([&pooled] { pooled = true; });
     rm->StartTask(rm->LoadingResource());
-    ASSERT_TRUE(FramesUntil([&] { return pooled && rm->attrAtlas; })) << "pools or atlases not ready";
+    ASSERT_TRUE(app.FramesUntil([&] { return pooled && rm->attrAtlas; })) << "pools or atlases not ready";
     ASSERT_EQ(api->Domain(), "http://" + server_->ApiDomain());
     // Record every call, keeping the game root's connecting overlay.
     auto start = api->OnStartCallApi;
@@ -120,42 +93,20 @@ class ServerTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    engine::World::Get().Clear();
-    engine::HttpShutdown();
+    app.Stop();
     server_.reset();
     Molvex::SharedObject::SetApiSettings(Molvex::SharedObject::kDefaultApiHost);
-    engine::MainThreadQueue::Clear();
-    engine::Input::Reset();
-    engine::Resources::Reset();
     Zenfold::UiEnvData::Reset();
     Zenfold::UiPopupBase::stackPopupUiid.clear();
-    engine::SetPersistentDataPath("");
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
 
   virtual void RegisterScreens() = 0;
 
-  static void Frame() {
-    app->Iterate();
-    std::this_thread::sleep_for(200us);
-  }
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  static bool FramesUntil(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
-    auto until = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      Frame();
-    }
-    return true;
-  }
   // Runs a task on a helper component until it ends.
   bool RunTask(engine::Task task) {
     auto* host = engine::GameObject::Create("TaskHost")->AddComponent<TaskHost>();
     engine::TaskId id = host->StartTask(std::move(task));
-    bool ok = FramesUntil([id] { return !engine::Component::IsTaskRunning(id); });
+    bool ok = app.FramesUntil([id] { return !engine::Component::IsTaskRunning(id); });
     engine::GameObject::Destroy(host->gameObject());
     return ok;
   }
@@ -166,7 +117,7 @@ class ServerTest : public ::testing::Test {
       out = r;
       done = true;
     });
-    return FramesUntil([&] { return done; });
+    return app.FramesUntil([&] { return done; });
   }
 
   void SignIn() {
@@ -185,37 +136,19 @@ class ServerTest : public ::testing::Test {
     ASSERT_FALSE(root->userData.weaponUserDatas.empty());
   }
 
-  // A real tap through the event system: press, then release in the next frame.
-  static void Tap(engine::GameObject* o) {
-    ASSERT_NE(o, nullptr);
-    engine::Vector2 at = o->transform().WorldRect().Center();
-    engine::Input::Push(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, at));
-    Frame();
-    engine::Input::Push(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, at));
-    Frame();
-  }
-  static void Hold(engine::GameObject* o) {
-    ASSERT_NE(o, nullptr);
-    engine::Vector2 at = o->transform().WorldRect().Center();
-    engine::Input::Push(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, at));
-    Frames(40);
-    engine::Input::Push(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, at));
-    Frame();
-  }
-  static void Screenshot(const std::string& name) {
-    Frames(3);
-    fs::create_directories(std::string(RAID_BINARY_DIR) + "/screens");
-    EXPECT_TRUE(app->SaveScreenshot(std::string(RAID_BINARY_DIR) + "/screens/" + name + ".png"));
+  void Screenshot(const std::string& name) {
+    app.Frames(3);
+    app.Screenshot(std::string(RAID_BINARY_DIR) + "/screens/" + name + ".png");
   }
 
-  static inline engine::App* app = nullptr;
+  testsupport::HeadlessApp app;
   Molvex::SharedObject* root = nullptr;
   Zenfold::ApiClient* api = nullptr;
   std::vector<std::string> calls;
 
  private:
-  fs::path dir_;
-  std::optional<raid_e2e::Server> server_;
+  testsupport::TempDataFolder data_{"raid_screens"};
+  std::optional<testsupport::ServerProcess> server_;
 };
 
 }  // namespace screentest

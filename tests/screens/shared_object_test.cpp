@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "core/service.h"
 #include "data/param_manager.h"
 #include "data/resource_manager.h"
@@ -14,11 +12,11 @@
 #include "engine/world.h"
 #include "net/api_client.h"
 #include "sound/sound_manager.h"
+#include "support/data_folder.h"
 
 namespace Molvex {
 namespace {
 
-namespace fs = std::filesystem;
 using Zenfold::HttpErrorStruct;
 
 const std::string kDomain = "http://127.0.0.1:38080/vtx-api-0.0.1-SNAPSHOT";
@@ -93,18 +91,10 @@ TEST(FailureMessageTest, TextsAndWhetherOkReturnsToTheTitle) {
 
 class SharedObjectTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "raid_shared_object_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dataDir = pattern;
-    engine::SetPersistentDataPath(dataDir);
-  }
+  void SetUp() override { ASSERT_FALSE(dataDir.path().empty()); }
   void TearDown() override {
     engine::World::Get().Clear();
     SharedObject::SetApiSettings(SharedObject::kDefaultApiHost);
-    engine::SetPersistentDataPath("");
-    std::error_code ec;
-    fs::remove_all(dataDir, ec);
   }
   // The boot scene's root and API client; the root starts in the first frame.
   SharedObject* Boot() {
@@ -115,7 +105,7 @@ class SharedObjectTest : public ::testing::Test {
     engine::World::Get().Step(1.f / 60.f);
     return root;
   }
-  std::string dataDir;
+  testsupport::TempDataFolder dataDir{"raid_shared_object"};
   Zenfold::ApiClient* api = nullptr;
 };
 

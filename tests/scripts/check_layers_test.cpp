@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <map>
 #include <string>
 
+#include "support/process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -15,15 +14,8 @@ struct CheckRun {
 };
 
 CheckRun CheckLayers(const std::string& root) {
-  CheckRun run;
-  const std::string command = std::string("bash '") + RAID_CHECK_LAYERS + "' '" + root + "' 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[512];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-  const int raw = ::pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
+  const testsupport::RunResult run = testsupport::Run({"bash", RAID_CHECK_LAYERS, root}, std::chrono::seconds(60));
+  return {run.exitCode, run.out + run.err};
 }
 
 // Three layers, lowest first; `plain/` may use nothing but itself.

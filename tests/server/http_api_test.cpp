@@ -6,26 +6,31 @@
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include <sys/wait.h>
 
-#include "server_process.h"
+#include "support/server_api.h"
+#include "support/server_process.h"
+#include "support/temp_dir.h"
 
 namespace raid_test {
 namespace {
 
+using testsupport::Api;
+using testsupport::ApiPath;
+using testsupport::Json;
+using testsupport::Player;
+using testsupport::RegisterAndLogin;
+using testsupport::Reply;
+using testsupport::ServerProcess;
+using testsupport::TempDir;
 using Zenfold::ApiId;
 
 std::string ReadSource(const std::string& relative) {
-  std::ifstream in(std::string(RAID_SOURCE_DIR) + "/" + relative);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return testsupport::ReadFile(std::string(RAID_SOURCE_DIR) + "/" + relative);
 }
 
 // The shipped data with a few changes that make outcomes certain:
@@ -51,14 +56,14 @@ void WriteTestData(const TempDir& dir) {
                                    {{"rank", 1}, {"type", 2}, {"itemId", 2003}, {"num", 1}},
                                    {{"rank", 2}, {"type", 3}, {"itemId", 3004}, {"num", 2}},
                                    {{"rank", 3}, {"type", 3}, {"itemId", 3001}, {"num", 1}}}}}});
-  dir.Write("master.json", master.dump());
-  dir.Write("rules.json", rules.dump());
+  ASSERT_TRUE(dir.Write("master.json", master.dump()));
+  ASSERT_TRUE(dir.Write("rules.json", rules.dump()));
 }
 
 std::vector<std::string> ServerArgs(const TempDir& dir, std::vector<std::string> extra = {}) {
-  std::vector<std::string> args = {"--db",         dir.File("game.db"), "--master",     dir.File("master.json"),
-                                   "--rules",      dir.File("rules.json"), "--raid-every", "2",
-                                   "--raid-lead",  "6",                   "--battle-delay", "1"};
+  std::vector<std::string> args = {"--db",         dir / "game.db",    "--master",       dir / "master.json",
+                                   "--rules",      dir / "rules.json", "--raid-every",   "2",
+                                   "--raid-lead",  "6",                "--battle-delay", "1"};
   args.insert(args.end(), extra.begin(), extra.end());
   return args;
 }
@@ -559,7 +564,7 @@ TEST(NoticeTest, NoticeFileIsServedAsIs) {
   WriteTestData(dir);
   const std::string text = "本日のお知らせ\n\r新ボス登場！";
   dir.Write("notice.txt", text);
-  ServerProcess server(ServerArgs(dir, {"--notice", dir.File("notice.txt")}));
+  ServerProcess server(ServerArgs(dir, {"--notice", dir / "notice.txt"}));
   Api api(server.Port());
   Player a = RegisterAndLogin(api, "notice");
   EXPECT_EQ(api.Call(ApiId::getNotificatonText, {}, a.cookie).body.value("notificationText", ""), text);
@@ -597,7 +602,7 @@ TEST(StorageTest, AcknowledgedChangesSurviveAKill) {
 
   // Sessions and user ids are stored only as hashes.
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(dir.File("game.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open_v2((dir / "game.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
   auto scalar = [&](const char* sql) {
     sqlite3_stmt* stmt = nullptr;
     std::string value;
@@ -626,7 +631,7 @@ TEST(StartupTest, LogsEachRequestAndStopsCleanlyOnSigterm) {
   int status = server.Terminate();
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  std::string log = server.LogText();
+  std::string log = server.Log();
   EXPECT_NE(log.find("POST " + ApiPath(ApiId::registeruser) + " 200"), std::string::npos) << log;
   EXPECT_NE(log.find("POST " + ApiPath(ApiId::login) + " 200"), std::string::npos) << log;
   EXPECT_NE(log.find("GET /nothing 404"), std::string::npos) << log;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "server/storage.h"
 #include "temp_db.h"
 

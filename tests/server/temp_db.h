@@ -4,24 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include "server/storage.h"
+#include "support/temp_dir.h"
 
 namespace raid_server {
 
 class TempDbTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* unit = ::testing::UnitTest::GetInstance();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("raid_storage_test_" + std::to_string(unit->random_seed()) + "_" + unit->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    path_ = (dir_ / "game.db").string();
+    ASSERT_FALSE(dir_.path().empty());
+    path_ = dir_ / "game.db";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override {}
 
   static std::int64_t Count(Connection& db, const char* sql) {
     Statement& q = db.Prepare(sql);
@@ -30,7 +26,7 @@ class TempDbTest : public ::testing::Test {
     return n;
   }
 
-  std::filesystem::path dir_;
+  testsupport::TempDir dir_{"raid_storage_test"};
   std::string path_;
 };
 

@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <future>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -54,8 +53,7 @@ class HttpTest : public ::testing::Test {
     });
     server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
       ++slowStarted;
-      std::unique_lock lock(slowMutex);
-      slowCv.wait_for(lock, 60s, [this] { return releaseSlow; });
+      slowReplies.Wait();
       res.set_content("late", "text/plain");
     });
     server.Get("/order", [this](const httplib::Request& req, httplib::Response& res) {
@@ -70,23 +68,14 @@ class HttpTest : public ::testing::Test {
       --inFlight;
       res.set_content(req.get_param_value("n"), "text/plain");
     });
-    port = server.bind_to_any_port("127.0.0.1");
+    port = testsupport::ServeOnLoopback(server, thread);
     ASSERT_GT(port, 0);
-    thread = std::thread([this] { server.listen_after_bind(); });
-    // Stopping a server that has not entered its accept loop yet would be lost.
-    for (int i = 0; i < 5000 && !server.is_running(); ++i) std::this_thread::sleep_for(1ms);
-    ASSERT_TRUE(server.is_running());
   }
 
   void TearDown() override {
     HttpShutdown();
-    {
-      std::lock_guard lock(slowMutex);
-      releaseSlow = true;
-    }
-    slowCv.notify_all();
-    server.stop();
-    if (thread.joinable()) thread.join();
+    slowReplies.Open();
+    testsupport::StopServing(server, thread);
     MainThreadQueue::Clear();
   }
 
@@ -126,9 +115,7 @@ class HttpTest : public ::testing::Test {
   int port = 0;
   std::atomic<int> hits{0};
   std::atomic<int> slowStarted{0};
-  std::mutex slowMutex;
-  std::condition_variable slowCv;
-  bool releaseSlow = false;
+  testsupport::ReplyGate slowReplies;
   std::atomic<int> inFlight{0}, maxInFlight{0};
   std::mutex orderMutex;
   std::vector<std::string> order;
@@ -325,11 +312,7 @@ TEST_F(HttpTest, ShutdownAbortsARunningTransfer) {
   // Returns (joins the worker) although the server holds the request for a minute.
   auto shutdown = std::async(std::launch::async, [] { HttpShutdown(); });
   bool returned = shutdown.wait_for(30s) == std::future_status::ready;
-  if (!returned) {
-    std::lock_guard lock(slowMutex);
-    releaseSlow = true;
-    slowCv.notify_all();
-  }
+  if (!returned) slowReplies.Open();
   shutdown.wait();
   EXPECT_TRUE(returned) << "shutdown waited for the server instead of aborting";
   MainThreadQueue::Pump();

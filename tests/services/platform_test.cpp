@@ -7,13 +7,13 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "test_dir.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using services_test::TempDir;
+using testsupport::TempDir;
 
 std::vector<std::string> FilesIn(const std::string& dir) {
   std::vector<std::string> names;

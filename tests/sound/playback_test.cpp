@@ -6,6 +6,7 @@
 #include <set>
 
 #include "sound/sound_manager.h"
+#include "support/headless_app.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace soundtest {
@@ -15,9 +16,10 @@ class PlaybackTest : public SoundTest {
  protected:
   void SetUp() override {
     SoundTest::SetUp();
-    engine::AppOptions options;
-    options.headless = true;
-    ASSERT_TRUE(app.Init(options));
+    testsupport::HeadlessOptions options;
+    options.resources = root.path();
+    options.audio = true;
+    ASSERT_TRUE(app.Start(options));
     ASSERT_TRUE(engine::AudioDevice::IsOpen()) << "the headless app opens the dummy device";
     root.Wav("Clips/loud", 0.6f, 1, 44100, 0.8f);
     root.Wav("Clips/short", 0.15f, 1, 44100, 0.8f);
@@ -25,7 +27,7 @@ class PlaybackTest : public SoundTest {
   }
   void TearDown() override {
     SoundTest::TearDown();
-    app.Shutdown();
+    app.Stop();
   }
   engine::AudioSource* NewSource(const char* clip) {
     auto* s = engine::GameObject::Create(clip)->AddComponent<engine::AudioSource>();
@@ -35,7 +37,7 @@ class PlaybackTest : public SoundTest {
   }
   static bool Audible() { return engine::AudioDevice::OutputLevel() > 0.02f; }
   static bool Silent() { return engine::AudioDevice::OutputLevel() == 0.f; }
-  engine::App app;
+  testsupport::HeadlessApp app;
 };
 
 TEST_F(PlaybackTest, DummyDeviceIsTheHeadlessDriver) {

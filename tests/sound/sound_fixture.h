@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -15,14 +14,13 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/app.h"
 #include "engine/audio.h"
 #include "engine/resources.h"
 #include "engine/time.h"
 #include "engine/world.h"
 #include "sound/register.h"
+#include "support/temp_dir.h"
 
 namespace soundtest {
 
@@ -56,33 +54,12 @@ inline void WriteWav(const fs::path& file, float seconds, int channels = 1, int 
 }
 
 // A temporary resource root, removed again with the object.
-class TempRoot {
+class TempRoot : public testsupport::TempDir {
  public:
-  TempRoot() {
-    static std::atomic<int> counter{0};
-    dir_ = fs::temp_directory_path() /
-           ("raid_sound_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  ~TempRoot() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  TempRoot(const TempRoot&) = delete;
-  TempRoot& operator=(const TempRoot&) = delete;
-
-  const fs::path& dir() const { return dir_; }
-  void Write(const std::string& relative, const std::string& text) const {
-    fs::create_directories((dir_ / relative).parent_path());
-    std::ofstream(dir_ / relative, std::ios::binary) << text;
-  }
+  TempRoot() : TempDir("raid_sound") {}
   void Wav(const std::string& resourcePath, float seconds, int channels = 1, int rate = 44100, float amplitude = 0.5f) const {
-    WriteWav(dir_ / (resourcePath + ".wav"), seconds, channels, rate, amplitude);
+    WriteWav(*this / (resourcePath + ".wav"), seconds, channels, rate, amplitude);
   }
-
- private:
-  fs::path dir_;
 };
 
 // The three game lists with one clip per id, every clip of its own length so a
@@ -116,7 +93,7 @@ class SoundTest : public ::testing::Test {
     engine::RegisterEngineTypes();
     RegisterSoundComponents();
     engine::Resources::Reset();
-    engine::Resources::SetRoot(root.dir().string());
+    engine::Resources::SetRoot(root.path());
     engine::Time::Reset();
   }
   void TearDown() override {

@@ -5,7 +5,6 @@
 #include <SDL_image.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +23,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/process.h"
+#include "support/temp_dir.h"
 #include "tools/assetgen/audio.h"
 #include "tools/assetgen/generate.h"
 #include "tools/assetgen/icon_names.h"
@@ -133,21 +134,6 @@ Wav ParseWav(const std::string& b) {
   w.valid = true;
   return w;
 }
-
-// A fresh folder under the system temp folder, removed again with the object.
-struct ScopedDir {
-  fs::path path;
-  explicit ScopedDir(const std::string& name)
-      : path(fs::temp_directory_path() / ("raid_assetgen_test_" + std::to_string(::getpid())) / name) {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~ScopedDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-    fs::remove(path.parent_path(), ec);  // only succeeds once the last sibling is gone
-  }
-};
 
 // One generator run shared by all tests of the suite, and by the test processes that CTest
 // starts one per test: the first process generates under the build folder (holding a file
@@ -533,8 +519,8 @@ TEST_F(GeneratedAssets, BgmLoopsHaveNoJumpAtTheLoopPoint) {
 // --- Whole run ------------------------------------------------------------------------
 
 TEST_F(GeneratedAssets, ASecondRunWritesTheSameBytes) {
-  const ScopedDir scoped("run2");
-  const fs::path& second = scoped.path;
+  const testsupport::TempDir scoped("raid_assetgen_run2");
+  const fs::path second = scoped.path();
   assetgen::GenerateOptions options;
   options.outDir = second.string();
   ASSERT_NO_THROW(assetgen::GenerateAll(options));
@@ -602,8 +588,8 @@ TEST(AssetgenOutput, ResourcePathsCannotLeaveTheOutputFolder) {
                                                 {"/etc/passwd", false}, {"a//b", false},       {"a/./b", false},
                                                 {"", false},            {"a/", false},         {"a\\..\\b", false}};
   for (const auto& [path, ok] : cases) EXPECT_EQ(assetgen::IsSafeResourcePath(path), ok) << path;
-  const ScopedDir dir("paths");
-  const assetgen::Output out(dir.path);
+  const testsupport::TempDir dir("raid_assetgen_paths");
+  const assetgen::Output out(dir.path());
   EXPECT_THROW(out.WriteBytes("../outside", "txt", "x"), std::runtime_error);
 }
 
@@ -628,19 +614,19 @@ TEST(AssetgenText, JapaneseWrapsWithinTheWidthAndKeepsPunctuationOffLineStarts) 
 
 // --- Command line ---------------------------------------------------------------------
 
-int RunTool(const std::string& args) {
-  const int status = std::system((std::string("\"") + RAID_ASSETGEN_EXE + "\" " + args + " >/dev/null 2>&1").c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int RunTool(std::vector<std::string> args) {
+  args.insert(args.begin(), RAID_ASSETGEN_EXE);
+  return testsupport::Run(args, std::chrono::seconds(120)).exitCode;
 }
 
 TEST(AssetgenCommandLine, ReportsUsageErrorsAndMissingFontsAsFailures) {
-  const ScopedDir dir("cli");
-  const fs::path& out = dir.path;
-  EXPECT_EQ(RunTool("--help"), 0);
-  EXPECT_EQ(RunTool(""), 2) << "--out is required";
-  EXPECT_EQ(RunTool("--out"), 2) << "--out needs a value";
-  EXPECT_EQ(RunTool("--out \"" + out.string() + "\" --bogus"), 2);
-  EXPECT_EQ(RunTool("--out \"" + out.string() + "\" --font /nonexistent/NotoSansCJK-Regular.ttc"), 1);
+  const testsupport::TempDir dir("raid_assetgen_cli");
+  const fs::path out = dir.path();
+  EXPECT_EQ(RunTool({"--help"}), 0);
+  EXPECT_EQ(RunTool({}), 2) << "--out is required";
+  EXPECT_EQ(RunTool({"--out"}), 2) << "--out needs a value";
+  EXPECT_EQ(RunTool({"--out", out.string(), "--bogus"}), 2);
+  EXPECT_EQ(RunTool({"--out", out.string(), "--font", "/nonexistent/NotoSansCJK-Regular.ttc"}), 1);
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 // A picture of a scrolled list of 200 items for people to look at:
 // <build>/screens/list.png. Checked on structure, not on exact pixels.
-#include <filesystem>
-
 #include "engine/render.h"
 #include "list_fixture.h"
+#include "support/headless_app.h"
 
 using namespace listtest;
 
@@ -30,17 +29,14 @@ class ShowcaseList : public Zenfold::UiListCtrl<TestPlate> {
 };
 
 TEST(ListScreenTest, ScrolledListOf200Items) {
-  engine::App app;
-  engine::AppOptions options;
-  options.headless = true;
-  options.audio = false;
-  ASSERT_TRUE(app.Init(options));
+  testsupport::HeadlessApp app;
+  testsupport::HeadlessOptions options;
+  options.resources = RAID_TEST_FIXTURES;
+  ASSERT_TRUE(app.Start(options));
   Zenfold::RegisterFrameComponents();
   Zenfold::RegisterUiComponents();
   engine::ComponentRegistry::Register<TestPlate>();
   engine::ComponentRegistry::Register<ShowcaseList>();
-  engine::Resources::Reset();
-  engine::Resources::SetRoot(RAID_TEST_FIXTURES);
 
   auto* backdrop = engine::GameObject::Create("Backdrop");
   backdrop->transform().StretchToParent();
@@ -85,11 +81,7 @@ TEST(ListScreenTest, ScrolledListOf200Items) {
   ASSERT_NE(top, nullptr);
   EXPECT_EQ(top->label->text(), "ブロンズソード +" + std::to_string((first + 1) % 10) + "  No." + std::to_string(first + 1));
 
-  const std::string dir = std::string(RAID_BINARY_DIR) + "/screens";
-  std::filesystem::create_directories(dir);
-  const std::string file = dir + "/list.png";
-  ASSERT_TRUE(app.SaveScreenshot(file));
-  auto shot = engine::Texture::LoadFile(file);
+  auto shot = app.Shot(std::string(RAID_BINARY_DIR) + "/screens/list.png");
   ASSERT_NE(shot, nullptr);
   // The plate is drawn where its rectangle is: its sprite's warm face differs
   // from the dark viewport beside it.
@@ -103,7 +95,6 @@ TEST(ListScreenTest, ScrolledListOf200Items) {
   EXPECT_LT(below.r + below.g + below.b, 1.2f);
   ASSERT_NE(list->PlateShowing(first + 8), nullptr);
   EXPECT_GT(list->PlateShowing(first + 8)->transform().WorldRect().y + 160, 1712);
-  engine::World::Get().Clear();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "ui/ui_popup_image.h"
 #include "ui/ui_popup_input_text.h"
 #include "ui/ui_popup_text_scroll.h"
+#include "support/headless_app.h"
 #include "ui_fixture.h"
 
 using namespace Zenfold;
@@ -23,17 +24,11 @@ namespace {
 class ScreensTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::AppOptions o;
-    o.headless = true;
-    o.audio = false;
-    ASSERT_TRUE(app_.Init(o));
+    ASSERT_TRUE(app_.Start());
     Zenfold::RegisterFrameComponents();
     Zenfold::RegisterUiComponents();
-    engine::Resources::Reset();
-    engine::Resources::SetRoot(RAID_ASSETS_DIR);
     UiEnvData::Reset();
     UiPopupBase::stackPopupUiid.clear();
-    std::filesystem::create_directories(RAID_SCREENS_DIR);
 
     auto* backdrop = engine::GameObject::Create("Backdrop");
     backdrop->transform().StretchToParent();
@@ -52,19 +47,14 @@ class ScreensTest : public ::testing::Test {
     backdropShot_ = Shot(BackdropName(), false);
   }
   void TearDown() override {
-    engine::World::Get().Clear();
+    app_.Stop();
     UiPopupBase::stackPopupUiid.clear();
     std::filesystem::remove(std::string(RAID_SCREENS_DIR) + "/" + BackdropName() + ".png");
   }
   // Runs a few frames (layouts settle), writes the picture and reads it back.
   std::shared_ptr<engine::Texture> Shot(const std::string& name, bool settle = true) {
-    if (settle)
-      for (int i = 0; i < 3; ++i) app_.Iterate();
-    std::string file = std::string(RAID_SCREENS_DIR) + "/" + name + ".png";
-    EXPECT_TRUE(app_.SaveScreenshot(file));
-    auto tex = engine::Texture::LoadFile(file);
-    EXPECT_TRUE(tex) << file;
-    return tex;
+    if (settle) app_.Frames(3);
+    return app_.Shot(std::string(RAID_SCREENS_DIR) + "/" + name + ".png");
   }
   static std::string BackdropName() { return "_backdrop_" + std::to_string(::getpid()); }
   static float Brightness(engine::Color c) { return (c.r + c.g + c.b) / 3; }
@@ -99,7 +89,7 @@ class ScreensTest : public ::testing::Test {
     EXPECT_LT(Mean(t, corner), Mean(backdropShot_, corner) * 0.6f);
   }
 
-  engine::App app_;
+  testsupport::HeadlessApp app_;
   std::shared_ptr<engine::Texture> backdropShot_;
 };
 

@@ -1,10 +1,9 @@
 // The demo panel: text (Japanese, rich text, wrapping, truncation), buttons, a
 // toggle, a slider, a scroll view and an input field with an IME composition,
 // driven by real input and saved as a screenshot a person can look at.
-#include <filesystem>
-
 #include "engine/render.h"
 #include "engine/text.h"
+#include "support/headless_app.h"
 #include "tests/widgets/widget_fixture.h"
 
 using namespace engine;
@@ -14,13 +13,10 @@ namespace {
 class ScreenshotTest : public widgettest::WidgetTest {
  protected:
   void SetUp() override {
-    AppOptions o;
-    o.headless = true;
-    o.audio = false;
-    ASSERT_TRUE(app_.Init(o));
+    ASSERT_TRUE(app_.Start());
     WidgetTest::SetUp();
   }
-  App app_;
+  testsupport::HeadlessApp app_;
 };
 
 // Fraction of pixels in `r` far from `bg`: how much is drawn there.
@@ -69,10 +65,8 @@ TEST_F(ScreenshotTest, DemoPanelReadsWell) {
   Compose("あれく", 3);
   EXPECT_EQ(field->GetComponent<InputField>()->text(), "ゆうしゃ");
 
-  std::filesystem::create_directories(RAID_DOCS_SCREENS);
   const std::string file = std::string(RAID_DOCS_SCREENS) + "/widgets.png";
-  ASSERT_TRUE(app_.SaveScreenshot(file));
-  auto shot = Texture::LoadFile(file);
+  auto shot = app_.Shot(file);
   ASSERT_NE(shot, nullptr);
 
   const Color paper{0xf6 / 255.f, 0xf1 / 255.f, 0xe7 / 255.f, 1};

@@ -1,0 +1,73 @@
+#include "support/server_api.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "data/master/master_params.h"
+#include "support/temp_dir.h"
+
+namespace testsupport {
+
+namespace {
+
+const Zenfold::MasterParams& Catalogue() {
+  static const Zenfold::MasterParams master = [] {
+    auto parsed = Zenfold::MasterParams::FromText(ReadFile(std::string(RAID_SOURCE_DIR) + "/assets/Master/MasterParams.json"));
+    if (!parsed) throw std::runtime_error("master data unreadable");
+    return *parsed;
+  }();
+  return master;
+}
+
+}  // namespace
+
+std::string ApiPath(Zenfold::ApiId id) {
+  const auto* row = Catalogue().GetApiData(static_cast<int>(id));
+  return std::string("/vtx-api-0.0.1-SNAPSHOT") + (row ? row->_apiName : "/missing");
+}
+
+bool IsGet(Zenfold::ApiId id) {
+  const auto* row = Catalogue().GetApiData(static_cast<int>(id));
+  return row && row->_httpMethod == Zenfold::HttpNethod::GET;
+}
+
+Reply Api::Raw(const std::string& method, const std::string& path, const std::string& body,
+               const std::string& contentType, const std::string& cookie) const {
+  httplib::Client client("127.0.0.1", port_);
+  client.set_read_timeout(30, 0);
+  httplib::Headers headers;
+  if (!cookie.empty()) headers.emplace("Cookie", cookie);
+  httplib::Result result = method == "GET" ? client.Get(path.c_str(), headers)
+                                           : client.Post(path.c_str(), headers, body, contentType.c_str());
+  Reply reply;
+  if (!result) return reply;
+  reply.status = result->status;
+  reply.body = Json::parse(result->body, nullptr, false);
+  reply.setCookie = result->get_header_value("Set-Cookie");
+  return reply;
+}
+
+Reply Api::Call(Zenfold::ApiId id, const Json& body, const std::string& cookie) const {
+  if (IsGet(id)) return Raw("GET", ApiPath(id), {}, {}, cookie);
+  return Raw("POST", ApiPath(id), body.dump(), "application/json", cookie);
+}
+
+Player RegisterAndLogin(const Api& api, const std::string& name) {
+  Player player;
+  player.name = name;
+  static int device = 0;
+  player.uniqueId = "device-" + std::to_string(::getpid()) + "-" + std::to_string(++device);
+  Reply reg = api.Call(Zenfold::ApiId::registeruser, {{"uniqueId", player.uniqueId}, {"userName", name}});
+  EXPECT_EQ(reg.status, 200) << reg.body.dump();
+  player.userId = reg.body.value("userId", "");
+  Reply login = api.Call(Zenfold::ApiId::login, {{"uniqueId", player.uniqueId}, {"userId", player.userId}});
+  EXPECT_EQ(login.status, 200) << login.body.dump();
+  auto end = login.setCookie.find(';');
+  player.cookie = login.setCookie.substr(0, end);
+  return player;
+}
+
+}  // namespace testsupport
