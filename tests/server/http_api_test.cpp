@@ -537,6 +537,52 @@ TEST_F(RaidTest, ConcurrentRewardCollectionGrantsOnce) {
   EXPECT_LE(armour, 1);
 }
 
+// The result screen marks the plate of the player's rank, so collecting grants
+// that tier also when the boss was not felled.
+TEST(RaidRewardTest, ASurvivingBossStillGivesEachRankItsTier) {
+  TempDir dir;
+  WriteTestData(dir);
+  Json master = Json::parse(ReadSource("assets/Master/MasterParams.json"));
+  for (Json& boss : master["_bossDatas"]) {
+    if (boss["_id"] == 101) boss["_baseParam"] = {{"_atk", 0}, {"_def", 9999}, {"_speed", 1}, {"_hp", 999999}};
+  }
+  dir.Write("master.json", master.dump());
+  ServerProcess server(ServerArgs(dir));
+  Api api(server.Port());
+  Player a = RegisterAndLogin(api, "生存");
+  // The soonest raid that still takes entries, once the schedule has opened some.
+  int raidId = 0;
+  for (int i = 0; i < 50 && raidId == 0; ++i) {
+    const Reply open = api.Call(ApiId::getRaidList, {}, a.cookie);
+    for (const Json& raid : open.body["raids"]) {
+      if (api.Call(ApiId::participateRaid, {{"raidId", raid["raidId"]}}, a.cookie).status == 200) {
+        raidId = raid["raidId"];
+        break;
+      }
+    }
+    if (raidId == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_NE(raidId, 0);
+  Json ended;
+  for (int i = 0; i < 200 && ended.is_null(); ++i) {
+    const Reply list = api.Call(ApiId::getEndRaidList, {}, a.cookie);
+    for (const Json& raid : list.body["raids"])
+      if (raid["raidId"] == raidId) ended = raid;
+    if (ended.is_null()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_FALSE(ended.is_null()) << "raid " << raidId << " did not end";
+  EXPECT_FALSE(ended["isSuccess"].get<bool>());
+  EXPECT_EQ(ended["rank"], 1);
+
+  Reply got = api.Call(ApiId::getReward, {{"raidId", raidId}}, a.cookie);
+  ASSERT_EQ(got.status, 200) << got.body.dump();
+  ASSERT_EQ(got.body["rewardItems"].size(), 2u);
+  EXPECT_EQ(got.body["rewardItems"][0]["itemId"], 1001);
+  EXPECT_EQ(got.body["rewardItems"][1]["itemId"], 2003);
+  ASSERT_EQ(got.body["convertItems"].size(), 1u);
+  EXPECT_EQ(got.body["convertItems"][0]["beforeConvertMaterialName"], "木の剣");
+}
+
 // ---------------------------------------------------------------- maintenance, notice, storage
 
 TEST(MaintenanceTest, EveryApiAnswersTheMaintenanceError) {
