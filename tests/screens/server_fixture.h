@@ -71,7 +71,7 @@ class ServerTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     ASSERT_NO_THROW(server_.emplace(std::string(RAID_BINARY_DIR) + "/server/raid_server", (dir_ / "server.db").string(),
-                                    (dir_ / "server.log").string()));
+                                    (dir_ / "server.log").string(), ServerArgs()));
     engine::MainThreadQueue::Clear();
     engine::SetPersistentDataPath(dir_.string());
     engine::Resources::Reset();
@@ -135,6 +135,11 @@ class ServerTest : public ::testing::Test {
   }
 
   virtual void RegisterScreens() = 0;
+  // More raid_server options (a short raid schedule, a rules file).
+  virtual std::vector<std::string> ServerArgs() const { return {}; }
+  // SIGTERM: later calls fail as with a server that is gone.
+  bool StopServer() { return server_ && server_->Stop(); }
+  const fs::path& WorkDir() const { return dir_; }
 
   static void Frame() {
     app->Iterate();
