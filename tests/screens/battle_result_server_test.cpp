@@ -2,7 +2,7 @@
 // real game server on a short raid schedule: the result popup with the marked
 // plate, collecting the rewards with their messages, a reward call that fails,
 // and the change to the replay. Inputs are real pointer events. Pictures go to
-// <build>/screens/battle_result*.png.
+// <build>/screens/battle_result_rank3.png.
 #include <nlohmann/json.hpp>
 
 #include "frame/scene_change_effect.h"
@@ -238,7 +238,7 @@ TEST_F(BattleResultServerTest, ResultShowsTheRankAndMarksThePlayersPlateOnly) {
     EXPECT_EQ(plate->attrImage->enabled(), rows[i].attr);  // materials show no attribute
     EXPECT_NE(plate->iconImage->sprite, nullptr);
   }
-  Screenshot("battle_result");
+  Screenshot("battle_result_rank3");
 
   // Only its two buttons lead on: a tap on the dimming plate leaves it open.
   TapAt(kPlatePoint);

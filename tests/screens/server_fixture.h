@@ -139,7 +139,6 @@ class ServerTest : public ::testing::Test {
   virtual std::vector<std::string> ServerArgs() const { return {}; }
   // SIGTERM: later calls fail as with a server that is gone.
   bool StopServer() { return server_ && server_->Stop(); }
-  const fs::path& WorkDir() const { return dir_; }
 
   static void Frame() {
     app->Iterate();
