@@ -6,9 +6,13 @@ namespace Molvex {
 
 using Zenfold::FormatText;
 
-std::string RewardPlateFormat::QuestNameText(const std::string& raidName) { return FormatText(kQuestNameFormat, {raidName}); }
+std::string RewardPlateFormat::QuestNameText(const std::string& raidName) {
+  return FormatText(kQuestNameFormat, {raidName});
+}
 
-std::string RewardPlateFormat::RankingText(std::int32_t rank) { return FormatText(kRankingFormat, {std::to_string(rank)}); }
+std::string RewardPlateFormat::RankingText(std::int32_t rank) {
+  return FormatText(kRankingFormat, {std::to_string(rank)});
+}
 
 std::string RewardPlateFormat::NumText(std::int32_t num) { return FormatText(kNumFormat, {std::to_string(num)}); }
 

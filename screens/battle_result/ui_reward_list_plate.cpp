@@ -24,8 +24,8 @@ void UiRewardListPlate::SetupRewardItemUi(const Zenfold::RewardResponseData& ite
   // An image without a sprite draws a solid block: an icon that cannot be
   // found is switched off rather than drawn as one.
   if (auto* icon = iconImage.get()) {
-    icon->sprite = resources ? resources->GetItemIcon(static_cast<Zenfold::ItemType>(itemData.type), itemData.resourceId)
-                             : nullptr;
+    const auto type = static_cast<Zenfold::ItemType>(itemData.type);
+    icon->sprite = resources ? resources->GetItemIcon(type, itemData.resourceId) : nullptr;
     icon->SetEnabled(icon->sprite != nullptr);
   }
   if (auto* attr = attrImage.get()) {

@@ -98,7 +98,8 @@ class BattleResultServerTest : public screentest::ServerTest {
   UiBattleResult* EnterResult(const EndRaid& raid) {
     root->userData.endRaidListData = {raid};
     transitions->ChangeScene(SceneId::BattleResult);
-    if (!FramesUntil([&] { return SceneIs(SceneId::BattleResult) && Result(); }, std::chrono::seconds(10))) return nullptr;
+    auto open = [&] { return SceneIs(SceneId::BattleResult) && Result(); };
+    if (!FramesUntil(open, std::chrono::seconds(10))) return nullptr;
     Frames(3);
     return Result();
   }
@@ -279,7 +280,8 @@ TEST_F(BattleResultServerTest, CollectingTellsEachRewardAndReturnsToTheEquipment
 
   Tap(result->getRewardButton->gameObject());
   std::vector<std::string> shown;
-  while (shown.size() < 10 && FramesUntil([&] { return Message() || SceneIs(SceneId::CharaEquip); }, std::chrono::seconds(20))) {
+  auto next = [&] { return Message() || SceneIs(SceneId::CharaEquip); };
+  while (shown.size() < 10 && FramesUntil(next, std::chrono::seconds(20))) {
     if (SceneIs(SceneId::CharaEquip)) break;
     Frames(2);
     shown.push_back(Message()->uiDetailText->text());

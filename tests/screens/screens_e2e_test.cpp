@@ -369,7 +369,8 @@ class RaidResultEndToEnd : public ScreensEndToEnd {
     for (const auto& entry : fs::directory_iterator(built / "Scene"))
       fs::create_symlink(entry.path(), overlay / "Scene" / entry.path().filename());
     WriteFile((overlay / "Scene" / "CheckExistRaidScene.json").string(),
-              R"({"type": "Template", "root": {"name": "CheckExistRaidScene", "components": [{"type": "BattleResultScene"}]}})");
+              R"({"type": "Template", "root": {"name": "CheckExistRaidScene",)"
+              R"( "components": [{"type": "BattleResultScene"}]}})");
     return overlay.string();
   }
 
@@ -406,7 +407,8 @@ TEST_F(RaidResultEndToEnd, AnEndedRaidShowsItsResultAndTheReplayButtonLeavesForT
   ASSERT_EQ(raid["rank"], 1);  // the only participant
   const size_t before = RequestedApis(server->Log()).size();
 
-  RunResult run = Play("raid_result_replay.ui", data, {{"OPEN_RESULT", openResult}, {"RAID_NAME", raid["name"].get<std::string>()}});
+  RunResult run =
+      Play("raid_result_replay.ui", data, {{"OPEN_RESULT", openResult}, {"RAID_NAME", raid["name"].get<std::string>()}});
   ExpectPassed(run, "the result and the replay");
   EXPECT_NE(run.out.find("scene: BattleReplay"), std::string::npos) << run.out;
   // Looking at the result and leaving for the replay collect nothing.

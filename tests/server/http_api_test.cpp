@@ -55,6 +55,19 @@ void WriteTestData(const TempDir& dir) {
   dir.Write("rules.json", rules.dump());
 }
 
+// The reward of the test raid's rank 1 to a new player: the starter sword
+// (owned, so it arrives as materials) and the new helmet.
+void ExpectTheRankOneTier(const Reply& got) {
+  ASSERT_EQ(got.status, 200) << got.body.dump();
+  ASSERT_EQ(got.body["rewardItems"].size(), 2u);
+  EXPECT_EQ(got.body["rewardItems"][0]["itemId"], 1001);
+  EXPECT_EQ(got.body["rewardItems"][1]["itemId"], 2003);
+  ASSERT_EQ(got.body["convertItems"].size(), 1u);
+  EXPECT_EQ(got.body["convertItems"][0]["beforeConvertMaterialName"], "木の剣");
+  EXPECT_EQ(got.body["convertItems"][0]["afterConvertMaterialName"], "古代の欠片");
+  EXPECT_EQ(got.body["convertItems"][0]["converMaterialNum"], 3);
+}
+
 std::vector<std::string> ServerArgs(const TempDir& dir, std::vector<std::string> extra = {}) {
   std::vector<std::string> args = {"--db",         dir.File("game.db"), "--master",     dir.File("master.json"),
                                    "--rules",      dir.File("rules.json"), "--raid-every", "2",
@@ -466,15 +479,7 @@ TEST_F(RaidTest, BattleRanksRewardsOnceAndConvertsDuplicates) {
 
   const Player& winner = aEnded["rank"] == 1 ? a : b;
   const Player& second = aEnded["rank"] == 1 ? b : a;
-  Reply got = api().Call(ApiId::getReward, {{"raidId", raidId}}, winner.cookie);
-  ASSERT_EQ(got.status, 200) << got.body.dump();
-  ASSERT_EQ(got.body["rewardItems"].size(), 2u);
-  EXPECT_EQ(got.body["rewardItems"][0]["itemId"], 1001);
-  EXPECT_EQ(got.body["rewardItems"][1]["itemId"], 2003);
-  ASSERT_EQ(got.body["convertItems"].size(), 1u);
-  EXPECT_EQ(got.body["convertItems"][0]["beforeConvertMaterialName"], "木の剣");
-  EXPECT_EQ(got.body["convertItems"][0]["afterConvertMaterialName"], "古代の欠片");
-  EXPECT_EQ(got.body["convertItems"][0]["converMaterialNum"], 3);
+  ASSERT_NO_FATAL_FAILURE(ExpectTheRankOneTier(api().Call(ApiId::getReward, {{"raidId", raidId}}, winner.cookie)));
   EXPECT_EQ(MaterialNum(winner, 3005), 3);
   Json winnerEquip = EquipList(winner);
   EXPECT_NE(FindBy(winnerEquip["armors"], "armorId", 2003), nullptr);
@@ -574,13 +579,7 @@ TEST(RaidRewardTest, ASurvivingBossStillGivesEachRankItsTier) {
   EXPECT_FALSE(ended["isSuccess"].get<bool>());
   EXPECT_EQ(ended["rank"], 1);
 
-  Reply got = api.Call(ApiId::getReward, {{"raidId", raidId}}, a.cookie);
-  ASSERT_EQ(got.status, 200) << got.body.dump();
-  ASSERT_EQ(got.body["rewardItems"].size(), 2u);
-  EXPECT_EQ(got.body["rewardItems"][0]["itemId"], 1001);
-  EXPECT_EQ(got.body["rewardItems"][1]["itemId"], 2003);
-  ASSERT_EQ(got.body["convertItems"].size(), 1u);
-  EXPECT_EQ(got.body["convertItems"][0]["beforeConvertMaterialName"], "木の剣");
+  ASSERT_NO_FATAL_FAILURE(ExpectTheRankOneTier(api.Call(ApiId::getReward, {{"raidId", raidId}}, a.cookie)));
 }
 
 // ---------------------------------------------------------------- maintenance, notice, storage
