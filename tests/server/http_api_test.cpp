@@ -461,6 +461,8 @@ TEST_F(RaidTest, BattleRanksRewardsOnceAndConvertsDuplicates) {
     for (const Json& piece : e["armors"]) armourHp += piece["hp"].get<int>();
     EXPECT_EQ(e["hp"], armourHp);
     EXPECT_EQ(e["rewards"].size(), 4u);
+    // The result's plates read each row's range up to the next row's rank.
+    for (size_t i = 1; i < e["rewards"].size(); ++i) EXPECT_LE(e["rewards"][i - 1]["rank"], e["rewards"][i]["rank"]);
     // The boss's HP is shared: own and others' hits add up to at least its HP, and the last hit fells it.
     int own = 0, others = 0;
     for (const Json& h : e["history"]) {
