@@ -2,6 +2,7 @@
 
 #include "battle/chara_anim.h"
 #include "engine/template.h"
+#include "screens/battle_result/register_battle_result.h"
 #include "screens/chara_equip/chara_equip_scene.h"
 #include "screens/chara_equip/ui_chara_equip.h"
 #include "screens/chara_top/chara_top_scene.h"
@@ -34,6 +35,7 @@ void RegisterScreenComponents() {
   ComponentRegistry::Register<CharaEquipScene>();
   ComponentRegistry::Register<UiCharaEquip>();
   RegisterItemScreenComponents();
+  RegisterBattleResultComponents();
 }
 
 }  // namespace Molvex

@@ -45,18 +45,16 @@ RaidResponseData RaidRecord(const GameData& data, const RaidRow& row, std::int32
 }
 
 // The rewards of one placing: the entries of the highest table rank not above
-// it. A raid whose boss survived gives everyone the participation reward only.
-std::vector<RewardResponseData> RewardsForRank(const std::vector<RewardResponseData>& table, std::int32_t rank,
-                                               bool success) {
+// it, whether or not the boss fell. The result screen marks the plate of the
+// player's rank and the reward list promises that tier, so collecting must
+// grant exactly it.
+std::vector<RewardResponseData> RewardsForRank(const std::vector<RewardResponseData>& table, std::int32_t rank) {
   std::vector<RewardResponseData> sorted = table;
   std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.rank < b.rank; });
   if (sorted.empty()) return {};
-  std::int32_t tier = sorted.back().rank;
-  if (success) {
-    tier = sorted.front().rank;
-    for (const RewardResponseData& r : sorted) {
-      if (r.rank <= rank) tier = r.rank;
-    }
+  std::int32_t tier = sorted.front().rank;
+  for (const RewardResponseData& r : sorted) {
+    if (r.rank <= rank) tier = r.rank;
   }
   std::vector<RewardResponseData> out;
   for (const RewardResponseData& r : sorted) {
@@ -247,7 +245,7 @@ std::string GetReward(ApiCall& call) {
   if (!ParseRecord(entry->resultJson, result)) throw errors::Unexpected();
 
   GetRewardApiResponse response;
-  for (const RewardResponseData& reward : RewardsForRank(result.rewards, result.rank, result.isSuccess)) {
+  for (const RewardResponseData& reward : RewardsForRank(result.rewards, result.rank)) {
     response.rewardItems.push_back(reward);
     auto type = static_cast<ItemType>(reward.type);
     if (type == ItemType::Material) {

@@ -1,9 +1,10 @@
 // End to end: the real raid_server on a free port with a temporary database,
 // and the real headless raid_client playing the UI scripts of scripts/ against
-// it (title, registration, login, home). Scripts use {PLACEHOLDERS} that each
+// it (title, registration, login, home, a raid's result and rewards). Scripts use {PLACEHOLDERS} that each
 // test fills in; their screenshots go to <build>/screenshots/screens/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -21,6 +22,7 @@ namespace {
 
 using testsupport::Json;
 using testsupport::ReadFile;
+using testsupport::WriteFile;
 using testsupport::Reply;
 using testsupport::RunResult;
 using testsupport::ServerProcess;
@@ -117,8 +119,10 @@ class ScreensEndToEnd : public ::testing::Test {
     ASSERT_TRUE(fs::exists(testsupport::ServerBinary())) << testsupport::ServerBinary();
     ASSERT_FALSE(work.path().empty());
     fs::create_directories(kShots);
-    server = std::make_unique<ServerProcess>();
+    server = std::make_unique<ServerProcess>(ServerArgs());
   }
+  // More raid_server options (a short raid schedule, a rules file).
+  virtual std::vector<std::string> ServerArgs() { return {}; }
 
   // Plays scripts/<name> with the placeholders filled in, in the data folder `dataDir`.
   RunResult Play(const std::string& name, const std::string& dataDir, std::map<std::string, std::string> values = {}) {
@@ -130,7 +134,9 @@ class ScreensEndToEnd : public ::testing::Test {
     for (const auto& [key, value] : values)
       for (size_t at; (at = text.find("{" + key + "}")) != std::string::npos;) text.replace(at, key.size() + 2, value);
     EXPECT_TRUE(work.Write(name, text));
-    return testsupport::RunClientScript(work / name, dataDir, server->ApiDomain(), 150, {"--log-scenes"});
+    std::vector<std::string> extra = {"--log-scenes"};
+    extra.insert(extra.end(), clientArgs.begin(), clientArgs.end());
+    return testsupport::RunClientScript(work / name, dataDir, server->ApiDomain(), 150, extra);
   }
 
   static void ExpectPassed(const RunResult& run, const std::string& what) {
@@ -157,6 +163,7 @@ class ScreensEndToEnd : public ::testing::Test {
 
   TempDir work{"raid_screens_e2e"};
   std::unique_ptr<ServerProcess> server;
+  std::vector<std::string> clientArgs;  // more raid_client options for Play
 };
 
 TEST_F(ScreensEndToEnd, ANewPlayerIsToldTheNameRulesBeforeAnythingIsSent) {
@@ -246,6 +253,172 @@ TEST_F(ScreensEndToEnd, HalfAnIdentityMeansRegistrationWithoutAnyServerCall) {
     ExpectPassed(run, "registration with one key stored");
     EXPECT_EQ(RequestedApis(server->Log()).size(), before) << server->Log();
   }
+}
+
+// ---------------------------------------------------------------- raids: the result and its rewards
+
+// The raid button's status check tells the player the battle is over and, on
+// OK, opens the battle result.
+const std::string kOpenResultByCheck =
+    "wait-ui Ui_Popup 20\n"
+    "expect-text Ui_Popup.uiDetailText バトルが終了しました!!\\n\\r結果を表示します\n"
+    "tap Ui_Popup.okTransform\n"
+    "wait-scene BattleResult 20\n"
+    "wait-ui Ui_BattleResult 10";
+// While the game has no status check, the test's stand-in opens the result at once.
+const std::string kOpenResultByStandIn = "wait-ui Ui_BattleResult 20";
+
+// A player known to the server and stored in a client's data folder, whose
+// raid has been fought; the server runs a raid every 2 s.
+class RaidResultEndToEnd : public ScreensEndToEnd {
+ protected:
+  std::vector<std::string> ServerArgs() override {
+    std::vector<std::string> args = {"--raid-every", "2", "--raid-lead", "6", "--battle-delay", "1"};
+    if (!rules.empty()) {
+      EXPECT_TRUE(WriteFile(work / "rules.json", rules.dump()));
+      args.insert(args.end(), {"--rules", work / "rules.json"});
+    }
+    return args;
+  }
+
+  void SetUp() override {
+    ScreensEndToEnd::SetUp();
+    if (HasFatalFailure()) return;
+    const std::string assets = AssetsWithStandInCheck();
+    if (!assets.empty()) clientArgs = {"--assets", assets};
+    openResult = assets.empty() ? kOpenResultByCheck : kOpenResultByStandIn;
+  }
+
+  // Registers and signs in a player over HTTP and stores its identity in
+  // `dataDir` as the client keeps it (tutorial seen); the session cookie.
+  static std::string KnownPlayer(Probe& probe, const std::string& name, const std::string& dataDir) {
+    const testsupport::Player player = testsupport::RegisterAndLogin(probe.api, name);
+    if (player.cookie.empty()) return {};
+    EXPECT_TRUE(WriteFile(dataDir + "/prefs.json",
+                          Json{{"uuid", player.uniqueId}, {"userId", player.userId}, {"tutorial", 1}}.dump()));
+    return player.cookie;
+  }
+
+  // Joins the soonest raid that still takes entries, as scripts/curl-demo does,
+  // and waits until it has been fought: its ended-raid record, or null.
+  static Json PlayARaid(Probe& probe, const std::string& cookie) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto raidsOf = [](const Reply& reply) {
+      return reply.status == 200 && reply.body.contains("raids") ? reply.body.at("raids") : Json::array();
+    };
+    Json joined;
+    while (joined.is_null() && std::chrono::steady_clock::now() < until) {
+      for (const Json& raid : raidsOf(probe.api.Call(ApiId::getRaidList, {}, cookie))) {
+        if (probe.api.Call(ApiId::participateRaid, {{"raidId", raid.at("raidId")}}, cookie).status == 200) {
+          joined = raid.at("raidId");
+          break;
+        }
+      }
+      if (joined.is_null()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    while (!joined.is_null() && std::chrono::steady_clock::now() < until) {
+      for (const Json& raid : raidsOf(probe.api.Call(ApiId::getEndRaidList, {}, cookie)))
+        if (raid.at("raidId") == joined) return raid;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ADD_FAILURE() << (joined.is_null() ? "no raid could be joined" : "raid " + joined.dump() + " did not end");
+    return nullptr;
+  }
+
+  // The built assets, plus a stand-in for the raid button's status check while
+  // the game has none: its controller template carries the battle result scene,
+  // so the raid button opens the result at once. Empty once the real check is built.
+  std::string AssetsWithStandInCheck() {
+    const fs::path built = RAID_ASSETS_DIR;
+    if (fs::exists(built / "Scene" / "CheckExistRaidScene.json")) return {};
+    const fs::path overlay = fs::path(work / "assets");
+    fs::create_directories(overlay / "Scene");
+    for (const auto& entry : fs::directory_iterator(built))
+      if (entry.path().filename() != "Scene") fs::create_symlink(entry.path(), overlay / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(built / "Scene"))
+      fs::create_symlink(entry.path(), overlay / "Scene" / entry.path().filename());
+    WriteFile((overlay / "Scene" / "CheckExistRaidScene.json").string(),
+              R"({"type": "Template", "root": {"name": "CheckExistRaidScene",)"
+              R"( "components": [{"type": "BattleResultScene"}]}})");
+    return overlay.string();
+  }
+
+  Json rules;              // a rules file for the server; the shipped one when null
+  std::string openResult;  // the script steps from the raid button to the open result
+};
+
+// The shipped rules with one raid (boss 101), whose rank-1 rewards are the
+// starter kit's wooden sword (owned: it arrives as materials), a new helmet
+// and a material.
+class RaidRewardEndToEnd : public RaidResultEndToEnd {
+ protected:
+  RaidRewardEndToEnd() {
+    rules = Json::parse(ReadFile(std::string(RAID_SCREENS_SOURCE_DIR) + "/../../server/data/game_rules.json"));
+    rules["raids"] = Json::array({{{"bossId", 101},
+                                   {"name", "灼熱の竜 討伐戦"},
+                                   {"attribute", 1},
+                                   {"level", 5},
+                                   {"rewards",
+                                    {{{"rank", 1}, {"type", 1}, {"itemId", 1001}, {"num", 1}},
+                                     {{"rank", 1}, {"type", 2}, {"itemId", 2003}, {"num", 1}},
+                                     {{"rank", 1}, {"type", 3}, {"itemId", 3004}, {"num", 2}},
+                                     {{"rank", 2}, {"type", 3}, {"itemId", 3001}, {"num", 3}},
+                                     {{"rank", 11}, {"type", 3}, {"itemId", 3002}, {"num", 2}}}}}});
+  }
+};
+
+TEST_F(RaidResultEndToEnd, AnEndedRaidShowsItsResultAndTheReplayButtonLeavesForTheReplay) {
+  Probe probe(server->Port());
+  const std::string data = work / "data";
+  const std::string cookie = KnownPlayer(probe, "結果見る", data);
+  const Json raid = PlayARaid(probe, cookie);
+  ASSERT_FALSE(raid.is_null());
+  ASSERT_EQ(raid["rank"], 1);  // the only participant
+  const size_t before = RequestedApis(server->Log()).size();
+
+  RunResult run =
+      Play("raid_result_replay.ui", data, {{"OPEN_RESULT", openResult}, {"RAID_NAME", raid["name"].get<std::string>()}});
+  ExpectPassed(run, "the result and the replay");
+  EXPECT_NE(run.out.find("scene: BattleReplay"), std::string::npos) << run.out;
+  // Looking at the result and leaving for the replay collect nothing.
+  for (const std::string& api : ApisSince(before, 0)) EXPECT_NE(api, "/raid/reward");
+}
+
+TEST_F(RaidRewardEndToEnd, CollectingTellsEachRewardAndTheOwnedWeaponArrivesAsMaterials) {
+  Probe probe(server->Port());
+  const std::string data = work / "data";
+  const std::string cookie = KnownPlayer(probe, "報酬受取", data);
+  const Json raid = PlayARaid(probe, cookie);
+  ASSERT_FALSE(raid.is_null());
+  ASSERT_EQ(raid["rank"], 1);
+  const size_t before = RequestedApis(server->Log()).size();
+
+  RunResult run = Play("raid_result_reward.ui", data, {{"OPEN_RESULT", openResult}});
+  ExpectPassed(run, "collecting the rewards");
+  EXPECT_NE(run.out.find("scene: CharaEquip"), std::string::npos) << run.out;
+  // Collected once, then the items and the ended raids reloaded, in this order.
+  const std::vector<std::string> apis = ApisSince(before, 0);
+  EXPECT_EQ(std::count(apis.begin(), apis.end(), "/raid/reward"), 1);
+  const auto reward = std::find(apis.begin(), apis.end(), "/raid/reward");
+  ASSERT_NE(reward, apis.end());
+  EXPECT_EQ(std::vector<std::string>(reward, apis.end()),
+            (std::vector<std::string>{"/raid/reward", "/equip/list", "/item/list", "/raid/end-list"}));
+
+  // On the server: one wooden sword still, the helmet, and the sword's materials.
+  const Reply equip = probe.api.Call(ApiId::getEquipList, {}, cookie);
+  const Reply items = probe.api.Call(ApiId::getItemList, {}, cookie);
+  ASSERT_EQ(equip.status, 200);
+  ASSERT_EQ(items.status, 200);
+  const Json& owned = equip.body;
+  const Json& materials = items.body;
+  int swords = 0, helmets = 0, fragments = 0;
+  for (const Json& w : owned.at("weapons")) swords += w.at("weaponId") == 1001;
+  for (const Json& a : owned.at("armors")) helmets += a.at("armorId") == 2003;
+  for (const Json& i : materials.at("items"))
+    if (i.at("itemId") == 3005) fragments = i.at("num");
+  EXPECT_EQ(swords, 1);
+  EXPECT_EQ(helmets, 1);
+  EXPECT_EQ(fragments, 3);
 }
 
 }  // namespace

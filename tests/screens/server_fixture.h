@@ -49,7 +49,7 @@ class ServerTest : public ::testing::Test {
     options.yield = 200us;  // the server and the HTTP worker answer while frames run
     ASSERT_TRUE(app.Start(options));
     ASSERT_FALSE(data_.path().empty());
-    ASSERT_NO_THROW(server_.emplace());
+    ASSERT_NO_THROW(server_.emplace(ServerArgs()));
     Zenfold::UiEnvData::Reset();
     Zenfold::RegisterFrameComponents();
     Zenfold::RegisterUiComponents();
@@ -101,6 +101,10 @@ class ServerTest : public ::testing::Test {
   }
 
   virtual void RegisterScreens() = 0;
+  // More raid_server options (a short raid schedule, a rules file).
+  virtual std::vector<std::string> ServerArgs() const { return {}; }
+  // SIGTERM: later calls fail as with a server that is gone.
+  bool StopServer() { return server_ && server_->Stop(); }
 
   // Runs a task on a helper component until it ends.
   bool RunTask(engine::Task task) {

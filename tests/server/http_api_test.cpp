@@ -60,6 +60,19 @@ void WriteTestData(const TempDir& dir) {
   ASSERT_TRUE(dir.Write("rules.json", rules.dump()));
 }
 
+// The reward of the test raid's rank 1 to a new player: the starter sword
+// (owned, so it arrives as materials) and the new helmet.
+void ExpectTheRankOneTier(const Reply& got) {
+  ASSERT_EQ(got.status, 200) << got.body.dump();
+  ASSERT_EQ(got.body["rewardItems"].size(), 2u);
+  EXPECT_EQ(got.body["rewardItems"][0]["itemId"], 1001);
+  EXPECT_EQ(got.body["rewardItems"][1]["itemId"], 2003);
+  ASSERT_EQ(got.body["convertItems"].size(), 1u);
+  EXPECT_EQ(got.body["convertItems"][0]["beforeConvertMaterialName"], "木の剣");
+  EXPECT_EQ(got.body["convertItems"][0]["afterConvertMaterialName"], "古代の欠片");
+  EXPECT_EQ(got.body["convertItems"][0]["converMaterialNum"], 3);
+}
+
 std::vector<std::string> ServerArgs(const TempDir& dir, std::vector<std::string> extra = {}) {
   std::vector<std::string> args = {"--db",         dir / "game.db",    "--master",       dir / "master.json",
                                    "--rules",      dir / "rules.json", "--raid-every",   "2",
@@ -453,6 +466,8 @@ TEST_F(RaidTest, BattleRanksRewardsOnceAndConvertsDuplicates) {
     for (const Json& piece : e["armors"]) armourHp += piece["hp"].get<int>();
     EXPECT_EQ(e["hp"], armourHp);
     EXPECT_EQ(e["rewards"].size(), 4u);
+    // The result's plates read each row's range up to the next row's rank.
+    for (size_t i = 1; i < e["rewards"].size(); ++i) EXPECT_LE(e["rewards"][i - 1]["rank"], e["rewards"][i]["rank"]);
     // The boss's HP is shared: own and others' hits add up to at least its HP, and the last hit fells it.
     int own = 0, others = 0;
     for (const Json& h : e["history"]) {
@@ -471,15 +486,7 @@ TEST_F(RaidTest, BattleRanksRewardsOnceAndConvertsDuplicates) {
 
   const Player& winner = aEnded["rank"] == 1 ? a : b;
   const Player& second = aEnded["rank"] == 1 ? b : a;
-  Reply got = api().Call(ApiId::getReward, {{"raidId", raidId}}, winner.cookie);
-  ASSERT_EQ(got.status, 200) << got.body.dump();
-  ASSERT_EQ(got.body["rewardItems"].size(), 2u);
-  EXPECT_EQ(got.body["rewardItems"][0]["itemId"], 1001);
-  EXPECT_EQ(got.body["rewardItems"][1]["itemId"], 2003);
-  ASSERT_EQ(got.body["convertItems"].size(), 1u);
-  EXPECT_EQ(got.body["convertItems"][0]["beforeConvertMaterialName"], "木の剣");
-  EXPECT_EQ(got.body["convertItems"][0]["afterConvertMaterialName"], "古代の欠片");
-  EXPECT_EQ(got.body["convertItems"][0]["converMaterialNum"], 3);
+  ASSERT_NO_FATAL_FAILURE(ExpectTheRankOneTier(api().Call(ApiId::getReward, {{"raidId", raidId}}, winner.cookie)));
   EXPECT_EQ(MaterialNum(winner, 3005), 3);
   Json winnerEquip = EquipList(winner);
   EXPECT_NE(FindBy(winnerEquip["armors"], "armorId", 2003), nullptr);
@@ -540,6 +547,46 @@ TEST_F(RaidTest, ConcurrentRewardCollectionGrantsOnce) {
   int armour = 0;
   for (const Json& piece : EquipList(a)["armors"]) armour += piece["armorId"] == 2003;
   EXPECT_LE(armour, 1);
+}
+
+// The result screen marks the plate of the player's rank, so collecting grants
+// that tier also when the boss was not felled.
+TEST(RaidRewardTest, ASurvivingBossStillGivesEachRankItsTier) {
+  TempDir dir;
+  WriteTestData(dir);
+  Json master = Json::parse(ReadSource("assets/Master/MasterParams.json"));
+  for (Json& boss : master["_bossDatas"]) {
+    if (boss["_id"] == 101) boss["_baseParam"] = {{"_atk", 0}, {"_def", 9999}, {"_speed", 1}, {"_hp", 999999}};
+  }
+  dir.Write("master.json", master.dump());
+  ServerProcess server(ServerArgs(dir));
+  Api api(server.Port());
+  Player a = RegisterAndLogin(api, "生存");
+  // The soonest raid that still takes entries, once the schedule has opened some.
+  int raidId = 0;
+  for (int i = 0; i < 50 && raidId == 0; ++i) {
+    const Reply open = api.Call(ApiId::getRaidList, {}, a.cookie);
+    for (const Json& raid : open.body["raids"]) {
+      if (api.Call(ApiId::participateRaid, {{"raidId", raid["raidId"]}}, a.cookie).status == 200) {
+        raidId = raid["raidId"];
+        break;
+      }
+    }
+    if (raidId == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_NE(raidId, 0);
+  Json ended;
+  for (int i = 0; i < 200 && ended.is_null(); ++i) {
+    const Reply list = api.Call(ApiId::getEndRaidList, {}, a.cookie);
+    for (const Json& raid : list.body["raids"])
+      if (raid["raidId"] == raidId) ended = raid;
+    if (ended.is_null()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_FALSE(ended.is_null()) << "raid " << raidId << " did not end";
+  EXPECT_FALSE(ended["isSuccess"].get<bool>());
+  EXPECT_EQ(ended["rank"], 1);
+
+  ASSERT_NO_FATAL_FAILURE(ExpectTheRankOneTier(api.Call(ApiId::getReward, {{"raidId", raidId}}, a.cookie)));
 }
 
 // ---------------------------------------------------------------- maintenance, notice, storage

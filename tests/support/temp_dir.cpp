@@ -20,9 +20,13 @@ TempDir::~TempDir() {
 
 bool TempDir::Write(const std::string& name, const std::string& text) const {
   if (path_.empty()) return false;
-  const std::filesystem::path file = std::filesystem::path(path_) / name;
+  return WriteFile((std::filesystem::path(path_) / name).string(), text);
+}
+
+bool WriteFile(const std::string& path, const std::string& text) {
+  const std::filesystem::path file = path;
   std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   std::ofstream out(file, std::ios::binary);
   out << text;
   return static_cast<bool>(out);

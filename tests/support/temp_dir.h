@@ -25,5 +25,7 @@ class TempDir {
 
 // The whole content of a file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
+// Writes `text` to `path`, making its folders; false on failure.
+bool WriteFile(const std::string& path, const std::string& text);
 
 }  // namespace testsupport
