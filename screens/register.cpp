@@ -7,6 +7,7 @@
 #include "screens/chara_top/chara_top_scene.h"
 #include "screens/chara_top/ui_chara_top.h"
 #include "screens/chara_top/ui_header.h"
+#include "screens/check_exist_raid/register_raid.h"
 #include "screens/items/register_items.h"
 #include "screens/register_user/register_user_scene.h"
 #include "screens/shared_object.h"
@@ -34,6 +35,7 @@ void RegisterScreenComponents() {
   ComponentRegistry::Register<CharaEquipScene>();
   ComponentRegistry::Register<UiCharaEquip>();
   RegisterItemScreenComponents();
+  RegisterRaidScreenComponents();
 }
 
 }  // namespace Molvex
