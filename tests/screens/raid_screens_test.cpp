@@ -116,9 +116,11 @@ class RaidScreensTest : public ::testing::Test {
         Raid(7, "灼熱の竜 討伐戦", "炎竜イグニス", 1, 5, StartIn(10 * 60 + 30),
              {Reward(11, 3, "鉄鉱石", 2, "iconF000"), Reward(1, 1, "炎の剣", 1, "iconC000"),
               Reward(2, 2, "炎の兜", 1, "iconD000"), Reward(4, 3, "竜の鱗", 3, "iconF001")}),
-        Raid(8, "氷海の魔獣 討伐戦", "魔獣リヴァイア", 2, 10, StartIn(5 * 60 + 30), {Reward(1, 3, "氷の結晶", 4, "iconF002")}),
+        Raid(8, "氷海の魔獣 討伐戦", "魔獣リヴァイア", 2, 10, StartIn(5 * 60 + 30),
+             {Reward(1, 3, "氷の結晶", 4, "iconF002")}),
         Raid(9, "岩窟の巨人 討伐戦", "巨人ゴルム", 4, 20, StartIn(25 * 3600 + 30 * 60 + 30), {}),
-        Raid(10, "闇の魔王 討伐戦", "魔王ザルヴァ", 6, 30, "近日開催", {Reward(1, 1, "闇夜の鎌", 1, "iconC005", 6)}),
+        Raid(10, "闇の魔王 討伐戦", "魔王ザルヴァ", 6, 30, "近日開催",
+             {Reward(1, 1, "闇夜の鎌", 1, "iconC005", 6)}),
     };
     std::filesystem::create_directories(std::string(RAID_BINARY_DIR) + "/screens");
   }
@@ -165,8 +167,8 @@ class RaidScreensTest : public ::testing::Test {
     return list;
   }
   UiRaidDetail* Detail() {
-    return UiUtility::IsActive(UI_ID::Ui_RaidDetail) ? dynamic_cast<UiRaidDetail*>(UiUtility::GetUI(UI_ID::Ui_RaidDetail))
-                                                      : nullptr;
+    if (!UiUtility::IsActive(UI_ID::Ui_RaidDetail)) return nullptr;
+    return dynamic_cast<UiRaidDetail*>(UiUtility::GetUI(UI_ID::Ui_RaidDetail));
   }
   static UiPopup* Popup() {
     return UiUtility::IsActive(UI_ID::Ui_Popup) ? dynamic_cast<UiPopup*>(UiUtility::GetUI(UI_ID::Ui_Popup)) : nullptr;

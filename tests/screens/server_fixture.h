@@ -208,6 +208,9 @@ class ServerTest : public ::testing::Test {
     EXPECT_TRUE(app->SaveScreenshot(std::string(RAID_BINARY_DIR) + "/screens/" + name + ".png"));
   }
 
+  // The server goes away for good: later calls find nothing listening.
+  void StopServer() { server_.reset(); }
+
   static inline engine::App* app = nullptr;
   Molvex::SharedObject* root = nullptr;
   Zenfold::ApiClient* api = nullptr;
