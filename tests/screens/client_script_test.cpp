@@ -1,13 +1,15 @@
 // The real headless client plays UI scripts against the real game server: a
 // new player signs up, reaches the equipment screen, and equips, enhances and
-// looks at materials there. The server's request log shows which APIs were
-// sent. Pictures land in <build>/screens/e2e_*.png.
+// looks at materials there, or joins, looks at and cancels raids on a short
+// raid schedule. The server's request log shows which APIs were sent.
+// Pictures land in <build>/screens/e2e_*.png.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "process.h"
 
@@ -31,15 +33,16 @@ class ClientScriptTest : public ::testing::Test {
     dir_ = pattern;
     log_ = dir_ / "server.log";
     ASSERT_NO_THROW(server_.emplace(std::string(RAID_BINARY_DIR) + "/server/raid_server", (dir_ / "server.db").string(),
-                                    log_.string()));
+                                    log_.string(), ServerArgs()));
   }
   void TearDown() override {
     server_.reset();
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  // Runs the sign-up prelude and then the named script; the client's exit code.
-  int Play(const std::string& name) {
+  // Runs a prelude (the sign-up by default; none when empty) and then the
+  // named script; the client's exit code. Runs share the client's data folder.
+  int Play(const std::string& name, const std::string& prelude = "home_prelude") {
     const fs::path scripts = fs::path(RAID_TEST_FIXTURES).parent_path() / "scripts";
     const fs::path shots = fs::path(RAID_BINARY_DIR) / "screens";
     fs::create_directories(shots);
@@ -47,7 +50,8 @@ class ClientScriptTest : public ::testing::Test {
     const fs::path script = shots / ("." + name + "_" + std::to_string(::getpid()) + ".txt");
     {
       std::ofstream out(script);
-      out << raid_e2e::ReadFile(scripts / "home_prelude.txt") << "\n" << raid_e2e::ReadFile(scripts / (name + ".txt"));
+      if (!prelude.empty()) out << raid_e2e::ReadFile(scripts / (prelude + ".txt")) << "\n";
+      out << raid_e2e::ReadFile(scripts / (name + ".txt"));
     }
     const std::string cmd = std::string(RAID_BINARY_DIR) + "/client/raid_client --headless --data-dir " +
                             (dir_ / "client").string() + " --api-domain " + server_->ApiDomain() +
@@ -59,6 +63,8 @@ class ClientScriptTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   std::string ServerLog() const { return server_->Log(); }
+  // Extra raid_server options (its raid schedule); none by default.
+  virtual std::vector<std::string> ServerArgs() const { return {}; }
 
   std::string output_;
 
@@ -83,6 +89,44 @@ TEST_F(ClientScriptTest, MaterialListFromTheHeader) {
   ASSERT_EQ(Play("material_list"), 0) << output_;
   EXPECT_EQ(CountLines(ServerLog(), "/enhance/"), 0);
   EXPECT_EQ(CountLines(ServerLog(), "/equip/weapon "), 0);
+}
+
+// Raids on a schedule of minutes: the nearest starts within ten minutes, the
+// farthest in about an hour, so nothing starts while the script plays.
+class RaidScriptTest : public ClientScriptTest {
+ protected:
+  std::vector<std::string> ServerArgs() const override {
+    return {"--raid-every", "600", "--raid-lead", "4200", "--battle-delay", "2"};
+  }
+};
+
+// A raid every five seconds, fought a second after its start.
+class ShortRaidScheduleTest : public ClientScriptTest {
+ protected:
+  std::vector<std::string> ServerArgs() const override {
+    return {"--raid-every", "5", "--raid-lead", "30", "--battle-delay", "1"};
+  }
+};
+
+TEST_F(RaidScriptTest, JoinFromTheBossListThenWaitThenCancelFromTheDetail) {
+  ASSERT_EQ(Play("raid_join_cancel"), 0) << output_;
+  const std::string log = ServerLog();
+  // No on the question sent nothing; the long press sent nothing.
+  EXPECT_EQ(CountLines(log, "/raid/participate 200"), 1);
+  EXPECT_EQ(CountLines(log, "/raid/cancel 200"), 1);
+  // Three raid checks; the one that found the joined raid asked nothing more.
+  EXPECT_EQ(CountLines(log, "/raid/list "), 2);
+  EXPECT_EQ(CountLines(log, "/raid/end-list "), 2);
+  EXPECT_EQ(CountLines(log, "/raid/battle-list "), 3 + 1);  // the checks, and the reload after joining
+}
+
+TEST_F(ShortRaidScheduleTest, AJoinedRaidThatHasEndedIsMarkedAndOffered) {
+  ASSERT_EQ(Play("raid_join_soon"), 0) << output_;
+  // The joined raid starts within ten seconds and is fought a second later;
+  // the client is not running meanwhile.
+  std::this_thread::sleep_for(std::chrono::seconds(13));
+  ASSERT_EQ(Play("raid_battle_ended", ""), 0) << output_;
+  EXPECT_EQ(CountLines(ServerLog(), "/raid/participate 200"), 1);
 }
 
 }  // namespace

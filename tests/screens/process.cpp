@@ -54,8 +54,11 @@ std::vector<char*> Argv(std::vector<std::string>& args) {
 
 }  // namespace
 
-Server::Server(const std::string& binary, const std::string& dbFile, const std::string& logFile) : logFile_(logFile) {
+Server::Server(const std::string& binary, const std::string& dbFile, const std::string& logFile,
+               const std::vector<std::string>& extraArgs)
+    : logFile_(logFile) {
   std::vector<std::string> args = {binary, "--port", "0", "--db", dbFile};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   std::vector<char*> argv = Argv(args);
   int out[2];
   if (::pipe(out) != 0) throw std::runtime_error("pipe failed");

@@ -26,10 +26,11 @@ class TempDir {
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 
-// raid_server --port 0 --db <dbFile>, started and waited for until it listens.
+// raid_server --port 0 --db <dbFile> [extraArgs], started and waited for until it listens.
 class Server {
  public:
-  Server(const std::string& binary, const std::string& dbFile, const std::string& logFile);
+  Server(const std::string& binary, const std::string& dbFile, const std::string& logFile,
+         const std::vector<std::string>& extraArgs = {});
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
