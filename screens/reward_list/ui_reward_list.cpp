@@ -1,22 +1,11 @@
 #include "screens/reward_list/ui_reward_list.h"
 
 #include "data/master/master_enums.h"
-#include "data/resource_manager.h"
 #include "engine/template.h"
+#include "screens/raid_common/raid_icons.h"
 #include "screens/reward_list/reward_plate_format.h"
 
 namespace Molvex {
-
-namespace {
-
-// An image without a sprite draws a solid block: one without an icon is switched off.
-void ShowSprite(engine::Image* image, std::shared_ptr<engine::Sprite> sprite) {
-  if (!image) return;
-  image->sprite = std::move(sprite);
-  image->SetEnabled(image->sprite != nullptr);
-}
-
-}  // namespace
 
 void UiRewardListPlate::Deserialize(const engine::TemplateFields& f) {
   iconImage = f.ComponentOf<engine::Image>("iconImage");
@@ -30,14 +19,12 @@ void UiRewardListPlate::Deserialize(const engine::TemplateFields& f) {
 
 void UiRewardListPlate::SetupRewardItemUi(const Zenfold::RewardResponseData& itemData, std::int32_t nextRank,
                                           bool userRank, bool isLastRank) {
-  auto* resources = Zenfold::ResourceManager::Instance();
-  const auto type = static_cast<Zenfold::ItemType>(itemData.type);
-  if (iconImage) ShowSprite(iconImage.get(), resources ? resources->GetItemIcon(type, itemData.resourceId) : nullptr);
+  ShowItemIcon(iconImage.get(), itemData.type, itemData.resourceId);
   if (engine::Image* attr = attrImage.get()) {
-    if (type == Zenfold::ItemType::Material)
+    if (static_cast<Zenfold::ItemType>(itemData.type) == Zenfold::ItemType::Material)
       attr->SetEnabled(false);  // materials have no attribute
     else
-      ShowSprite(attr, resources ? resources->GetAttrIcon(itemData.attribute) : nullptr);
+      ShowAttrIcon(attr, itemData.attribute);
   }
   if (auto* t = nameText.get()) t->SetText(itemData.name);
   if (auto* t = descriptionText.get()) t->SetText(itemData.description);

@@ -2,22 +2,13 @@
 
 #include <ctime>
 
-#include "data/master/master_enums.h"
-#include "data/resource_manager.h"
 #include "engine/template.h"
 #include "screens/raid_common/raid_format.h"
+#include "screens/raid_common/raid_icons.h"
 
 namespace Molvex {
 
 namespace {
-
-// An image without a sprite draws a solid block: one without an icon (the
-// earth attribute has none) is switched off.
-void ShowSprite(engine::Image* image, std::shared_ptr<engine::Sprite> sprite) {
-  if (!image) return;
-  image->sprite = std::move(sprite);
-  image->SetEnabled(image->sprite != nullptr);
-}
 
 void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
   if (auto* t = label.get()) t->SetText(text);
@@ -38,8 +29,7 @@ void UiBossListPlate::Deserialize(const engine::TemplateFields& f) {
 }
 
 void UiBossListPlate::SetupBossPlateUi(const Zenfold::RaidResponseData& raidData) {
-  auto* resources = Zenfold::ResourceManager::Instance();
-  ShowSprite(enemyAttrImage.get(), resources ? resources->GetAttrIcon(raidData.enemyAttr) : nullptr);
+  ShowAttrIcon(enemyAttrImage.get(), raidData.enemyAttr);
 
   const std::vector<Zenfold::RewardResponseData> rewards = raidData.SortedRewards();
   if (rewards.empty()) {
@@ -49,8 +39,7 @@ void UiBossListPlate::SetupBossPlateUi(const Zenfold::RaidResponseData& raidData
     if (auto* icon = topRewardIcon.get()) icon->SetEnabled(false);
   } else {
     const Zenfold::RewardResponseData& best = rewards.front();
-    ShowSprite(topRewardIcon.get(),
-               resources ? resources->GetItemIcon(static_cast<Zenfold::ItemType>(best.type), best.resourceId) : nullptr);
+    ShowItemIcon(topRewardIcon.get(), best.type, best.resourceId);
     SetText(topRewardName, best.name);
     SetText(topRewardNum, RaidFormat::RewardNum(best.num));
   }
