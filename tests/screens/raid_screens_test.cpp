@@ -1,38 +1,24 @@
-// The boss list, the raid detail and their scenes on the real templates (the
-// built assets), with the open raids set directly in the player's data and
-// every input sent as real pointer events. No server: a confirmed join is seen
-// as the raid handed to the list's callback. Pictures go to <build>/screens/raid_*.png.
+// The raid screens on their shipped templates, with a player signed in on the
+// real game server. Some tests set the open raids directly in the player's data
+// (plate texts, the question before joining, the long press, the detail); the
+// others go through the server: which lists the raid check asks in which
+// order, joining and cancelling, and a failed join or cancel that goes to the
+// common failure handler and no further (no confirmation, nothing cleared).
+// Pictures go to <build>/screens/raid_*.png.
 #include <algorithm>
 #include <ctime>
-#include <filesystem>
 
-#include <gtest/gtest.h>
-
-#include "data/resource_manager.h"
-#include "engine/app.h"
-#include "engine/input.h"
-#include "engine/render.h"
-#include "engine/template.h"
-#include "engine/text.h"
-#include "engine/world.h"
-#include "core/pause.h"
-#include "frame/register.h"
-#include "screens/raid_common/raid_format.h"
+#include "screens/check_exist_raid/check_exist_raid_scene.h"
 #include "screens/raid_detail/raid_detail_scene.h"
-#include "screens/register.h"
 #include "screens/raid_detail/ui_raid_detail.h"
+#include "screens/register.h"
 #include "screens/select_boss/select_boss_scene.h"
 #include "screens/select_boss/ui_select_boss.h"
-#include "screens/shared_object.h"
-#include "sound/register.h"
+#include "server_fixture.h"
 #include "sound/sound_manager.h"
-#include "ui/register.h"
-#include "ui/ui_manager.h"
 #include "ui/ui_popup.h"
-#include "ui/ui_utility.h"
 
 using namespace Zenfold;
-using Molvex::RaidFormat;
 using Molvex::UiBossListPlate;
 using Molvex::UiRaidDetail;
 using Molvex::UiRewardListPlate;
@@ -40,9 +26,11 @@ using Molvex::UiSelectBoss;
 
 namespace {
 
-// The local date and time `seconds` from now, as the server writes it.
-std::string StartIn(std::int64_t seconds) {
-  const std::time_t t = std::time(nullptr) + seconds;
+using std::chrono::seconds;
+
+// The local date and time `secs` from now, as the server writes it.
+std::string StartIn(std::int64_t secs) {
+  const std::time_t t = std::time(nullptr) + secs;
   std::tm local{};
   localtime_r(&t, &local);
   char text[32];
@@ -75,44 +63,22 @@ RaidResponseData Raid(int id, const char* name, const char* boss, int attr, int 
   return r;
 }
 
-class RaidScreensTest : public ::testing::Test {
+class RaidScreensTest : public screentest::ServerTest {
  protected:
+  void RegisterScreens() override { Molvex::RegisterScreenComponents(); }
   void SetUp() override {
-    engine::AppOptions o;
-    o.headless = true;
-    o.audio = false;
-    ASSERT_TRUE(app_.Init(o));
-    RegisterFrameComponents();
-    RegisterUiComponents();
-    RegisterSoundComponents();
-    Molvex::RegisterScreenComponents();
-    engine::ComponentRegistry::Register<ResourceManager>();
-    engine::Resources::Reset();
-    engine::Resources::SetRoot(RAID_ASSETS_DIR);
-    UiEnvData::Reset();
-    UiPopupBase::stackPopupUiid.clear();
-    engine::Input::Reset();
+    ServerTest::SetUp();
+    if (HasFatalFailure()) return;
+    // The decision sound is checked: the root's sound manager, with the system sounds.
+    sound_ = root->gameObject()->AddComponent<SoundManager>();
+    sound_->Initialize();
+    sound_->LoadSoundList("System");
+  }
 
-    auto* backdrop = engine::GameObject::Create("Backdrop");
-    backdrop->transform().StretchToParent();
-    backdrop->AddComponent<engine::RawImage>()->texture = engine::Resources::Load<engine::Texture>("UI/Bg/Home");
-    engine::GameObject::Create("PauseObjectManager")->AddComponent<PauseObjectManager>();
-    // The sound manager goes first: the root takes the one on its object and loads the lists.
-    auto* rootObject = engine::GameObject::Create("SharedObject");
-    sound_ = rootObject->AddComponent<SoundManager>();
-    root_ = rootObject->AddComponent<Molvex::SharedObject>();
-    auto* rm = engine::GameObject::Create("ResourceManager")->AddComponent<ResourceManager>();
-    rm->StartTask(rm->LoadingResource());
-    engine::ObjectTemplate::Instantiate("UI/UiManager");
-    ASSERT_NE(UiManager::Instance(), nullptr);
-    bool done = false;
-    UiManager::Instance()->CreateUiPool([&done] { done = true; });
-    for (int i = 0; i < 600 && (!done || !rm->attrAtlas); ++i) app_.Iterate();
-    ASSERT_TRUE(done);
-    ASSERT_FALSE(sound_->seSound.empty());
-
-    // Out of rank order, as a server may send them: the best reward is the lowest rank.
-    root_->userData.raidListData = {
+  // Four open raids, out of rank order in their rewards as a server may send
+  // them: the best reward is the lowest rank.
+  void SetOpenRaids() {
+    root->userData.raidListData = {
         Raid(7, "灼熱の竜 討伐戦", "炎竜イグニス", 1, 5, StartIn(10 * 60 + 30),
              {Reward(11, 3, "鉄鉱石", 2, "iconF000"), Reward(1, 1, "炎の剣", 1, "iconC000"),
               Reward(2, 2, "炎の兜", 1, "iconD000"), Reward(4, 3, "竜の鱗", 3, "iconF001")}),
@@ -122,56 +88,46 @@ class RaidScreensTest : public ::testing::Test {
         Raid(10, "闇の魔王 討伐戦", "魔王ザルヴァ", 6, 30, "近日開催",
              {Reward(1, 1, "闇夜の鎌", 1, "iconC005", 6)}),
     };
-    std::filesystem::create_directories(std::string(RAID_BINARY_DIR) + "/screens");
   }
-  void TearDown() override {
-    engine::World::Get().Clear();
-    UiPopupBase::stackPopupUiid.clear();
-    engine::Input::Reset();
-  }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) app_.Iterate();
-  }
-  void PointerAt(engine::InputEvent::Type type, engine::Vector2 at) {
-    engine::Input::Push(engine::InputEvent::Pointer(type, at));
-    app_.Iterate();
-  }
-  void Tap(engine::GameObject* o) {
-    ASSERT_NE(o, nullptr);
-    const auto at = o->transform().WorldRect().Center();
-    PointerAt(engine::InputEvent::Type::PointerDown, at);
-    PointerAt(engine::InputEvent::Type::PointerUp, at);
-  }
-  // Above the popups' panels, where only the dimming plate is.
-  void TapDimmingPlate() {
-    PointerAt(engine::InputEvent::Type::PointerDown, {540, 10});
-    PointerAt(engine::InputEvent::Type::PointerUp, {540, 10});
-  }
-  // Holds past the long-press time, then lets go.
-  void Hold(engine::GameObject* o) {
-    ASSERT_NE(o, nullptr);
-    const auto at = o->transform().WorldRect().Center();
-    PointerAt(engine::InputEvent::Type::PointerDown, at);
-    Frames(40);
-    PointerAt(engine::InputEvent::Type::PointerUp, at);
-  }
-  void Shot(const std::string& name) {
-    Frames(3);
-    EXPECT_TRUE(app_.SaveScreenshot(std::string(RAID_BINARY_DIR) + "/screens/raid_" + name + ".png"));
+  // The open raids as the server has them; the first may start at any moment,
+  // so tests join later ones.
+  void LoadOpenRaids() {
+    ASSERT_TRUE(RunTask(ApiUtility::CallApiUpdateRaid()));
+    ASSERT_GE(root->userData.raidListData.size(), 3u) << "the server opens raids ahead of their start";
   }
 
-  UiSelectBoss* OpenBossList() {
-    auto* list = UiUtility::StartUIAs<UiSelectBoss>(UI_ID::Ui_SelectBoss);
-    Frames(2);
-    return list;
+  // Failures reach the game root's own handler (its popup), and are recorded.
+  void RecordFailures() {
+    api->OnCommonFailedCallback = [this](const HttpErrorStruct& e) {
+      failures.push_back(e);
+      root->OnCommonFailed(e);
+    };
   }
-  UiRaidDetail* Detail() {
-    if (!UiUtility::IsActive(UI_ID::Ui_RaidDetail)) return nullptr;
-    return dynamic_cast<UiRaidDetail*>(UiUtility::GetUI(UI_ID::Ui_RaidDetail));
+  // Until n calls were sent and answered, and the waiting task has gone on.
+  bool WaitForCalls(size_t n) {
+    auto answered = [&] { return calls.size() >= n && !UiUtility::IsActive(UI_ID::Ui_Connecting); };
+    bool ok = FramesUntil(answered, seconds(10));
+    Frames(5);
+    return ok;
   }
   static UiPopup* Popup() {
     return UiUtility::IsActive(UI_ID::Ui_Popup) ? dynamic_cast<UiPopup*>(UiUtility::GetUI(UI_ID::Ui_Popup)) : nullptr;
+  }
+  static std::string PopupText() {
+    UiPopup* p = Popup();
+    return p ? p->uiDetailText->text() : "<no popup>";
+  }
+  static UiRaidDetail* Detail() {
+    if (!UiUtility::IsActive(UI_ID::Ui_RaidDetail)) return nullptr;
+    return dynamic_cast<UiRaidDetail*>(UiUtility::GetUI(UI_ID::Ui_RaidDetail));
+  }
+  // Above the popups' panels, where only the dimming plate is.
+  static void TapDimmingPlate() {
+    const engine::Vector2 at{540, 10};
+    engine::Input::Push(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, at));
+    Frame();
+    engine::Input::Push(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, at));
+    Frame();
   }
   // The active plates of a list, by the data index they show.
   template <class Plate, class List>
@@ -196,12 +152,66 @@ class RaidScreensTest : public ::testing::Test {
     return n;
   }
 
-  engine::App app_;
-  Molvex::SharedObject* root_ = nullptr;
+  // Joins behind the screens' back, as another device of the player would.
+  void JoinDirectly(int raidId) {
+    ParticipateRaidApiRequest request;
+    request.raidId = raidId;
+    ParticipateRaidApiResponse response;
+    ASSERT_TRUE(Call(ApiId::participateRaid, request, response));
+  }
+  void CancelDirectly(int raidId) {
+    CancelRaidApiRequest request;
+    request.raidId = raidId;
+    CancelRaidResponce response;
+    ASSERT_TRUE(Call(ApiId::cancelRaid, request, response));
+  }
+  Molvex::CheckExistRaidScene* RunCheck() {
+    auto* scene = engine::GameObject::Create("CheckExistRaidScene")->AddComponent<Molvex::CheckExistRaidScene>();
+    scene->LoadEndedScene(nullptr);
+    return scene;
+  }
+  // The boss selection scene's list, as the scene opens it.
+  UiSelectBoss* OpenBossList() {
+    auto* scene = engine::GameObject::Create("SelectBossScene")->AddComponent<Molvex::SelectBossScene>();
+    scene->LoadEndedScene(nullptr);
+    Frames(3);
+    return dynamic_cast<UiSelectBoss*>(UiUtility::GetUI(UI_ID::Ui_SelectBoss));
+  }
+  // Taps the plate of open raid `index` and answers OK to the question.
+  void JoinFromTheList(UiSelectBoss* list, int index) {
+    ASSERT_NE(list, nullptr);
+    UiBossListPlate* plate = list->bossListCtrl->PlateShowing(index);
+    ASSERT_NE(plate, nullptr);
+    Tap(plate->gameObject());
+    ASSERT_NE(Popup(), nullptr);
+    Tap(Popup()->okTransform.get());
+  }
+  // The joined raid's detail with its cancel button, as the raid check opens it.
+  UiRaidDetail* OpenJoinedDetail() {
+    EXPECT_TRUE(RunTask(ApiUtility::CallApiUpdateBattleingRaid()));
+    if (root->userData.participatingRaidData.empty()) return nullptr;
+    auto cast = std::make_shared<UiRaidDetail::UiRaidDetailCastData>();
+    cast->drawingRaidResponseData = root->userData.participatingRaidData.front();
+    cast->isDrawCancel = true;
+    auto* detail = UiUtility::StartUIAs<UiRaidDetail>(UI_ID::Ui_RaidDetail, UiObject(cast));
+    Frames(3);
+    return detail;
+  }
+  void PressCancelAndConfirm(UiRaidDetail* detail) {
+    ASSERT_NE(detail, nullptr);
+    Tap(detail->cancelButton->gameObject());
+    ASSERT_EQ(PopupText(), detail->castData->drawingRaidResponseData.name + " の参加をキャンセルしますか?");
+    Tap(Popup()->okTransform.get());
+  }
+
   SoundManager* sound_ = nullptr;
+  std::vector<HttpErrorStruct> failures;
 };
 
+// ---------------------------------------------------------------- open raids set directly
+
 TEST_F(RaidScreensTest, BossPlatesShowTheOpenRaidsWithTheirBestRewardAndTimeLeft) {
+  SetOpenRaids();
   UiSelectBoss* list = OpenBossList();
   ASSERT_NE(list, nullptr);
   auto plates = Plates<UiBossListPlate>(list->bossListCtrl.get());
@@ -210,7 +220,7 @@ TEST_F(RaidScreensTest, BossPlatesShowTheOpenRaidsWithTheirBestRewardAndTimeLeft
   UiBossListPlate* p = plates[0];
   EXPECT_EQ(TextOf(p->questNameText), "灼熱の竜 討伐戦");
   EXPECT_EQ(TextOf(p->enemyText), "炎竜イグニス Lv.5");
-  EXPECT_EQ(TextOf(p->raidTimeText), "開始時刻 : " + root_->userData.raidListData[0].startDateTime);
+  EXPECT_EQ(TextOf(p->raidTimeText), "開始時刻 : " + root->userData.raidListData[0].startDateTime);
   EXPECT_EQ(TextOf(p->remainTimeText), "(あと11分)");
   EXPECT_EQ(TextOf(p->topRewardName), "炎の剣");  // rank 1, though sent second
   EXPECT_EQ(TextOf(p->topRewardNum), "1個");
@@ -231,7 +241,7 @@ TEST_F(RaidScreensTest, BossPlatesShowTheOpenRaidsWithTheirBestRewardAndTimeLeft
   // A start the client cannot read: shown as received, no time left.
   EXPECT_EQ(TextOf(plates[3]->raidTimeText), "開始時刻 : 近日開催");
   EXPECT_EQ(TextOf(plates[3]->remainTimeText), "");
-  Shot("boss_list");
+  Screenshot("raid_boss_list");
 
   // Released with the list: the plates hold no sprites any more.
   list->EndUI();
@@ -241,7 +251,7 @@ TEST_F(RaidScreensTest, BossPlatesShowTheOpenRaidsWithTheirBestRewardAndTimeLeft
 }
 
 TEST_F(RaidScreensTest, NoOpenRaidsShowsNoPlates) {
-  root_->userData.raidListData.clear();
+  root->userData.raidListData.clear();
   UiSelectBoss* list = OpenBossList();
   ASSERT_NE(list, nullptr);
   EXPECT_TRUE(Plates<UiBossListPlate>(list->bossListCtrl.get()).empty());
@@ -250,6 +260,7 @@ TEST_F(RaidScreensTest, NoOpenRaidsShowsNoPlates) {
 }
 
 TEST_F(RaidScreensTest, ATapAsksFirstAndOnlyOkHandsTheRaidOn) {
+  SetOpenRaids();
   UiSelectBoss* list = OpenBossList();
   ASSERT_NE(list, nullptr);
   std::vector<int> chosen;
@@ -264,7 +275,7 @@ TEST_F(RaidScreensTest, ATapAsksFirstAndOnlyOkHandsTheRaidOn) {
   EXPECT_EQ(TextOf(question->uiDetailText), "氷海の魔獣 討伐戦 に参加しますか");
   EXPECT_TRUE(question->noTransform->activeSelf());
   EXPECT_FALSE(question->titleFrameRoot->activeSelf());
-  Shot("join_question");
+  Screenshot("raid_join_question");
   // The dimming plate does not close the question.
   TapDimmingPlate();
   EXPECT_EQ(Popup(), question);
@@ -282,6 +293,7 @@ TEST_F(RaidScreensTest, ATapAsksFirstAndOnlyOkHandsTheRaidOn) {
 }
 
 TEST_F(RaidScreensTest, ALongPressOpensTheDetailWithoutCancelAndWithoutASound) {
+  SetOpenRaids();
   UiSelectBoss* list = OpenBossList();
   ASSERT_NE(list, nullptr);
   bool chosen = false;
@@ -299,7 +311,7 @@ TEST_F(RaidScreensTest, ALongPressOpensTheDetailWithoutCancelAndWithoutASound) {
   EXPECT_FALSE(detail->cancelButton->gameObject()->activeSelf());
   EXPECT_EQ(TextOf(detail->questNameText), "灼熱の竜 討伐戦");
   EXPECT_EQ(TextOf(detail->enemyText), "炎竜イグニス Lv.5 属性:火属性");
-  EXPECT_EQ(TextOf(detail->raidTimeText), "開始時刻 : " + root_->userData.raidListData[0].startDateTime);
+  EXPECT_EQ(TextOf(detail->raidTimeText), "開始時刻 : " + root->userData.raidListData[0].startDateTime);
   // The whole table by rank, no plate marked as the player's.
   auto rewards = Plates<UiRewardListPlate>(detail->rewardListCtrl.get());
   ASSERT_EQ(rewards.size(), 4u);
@@ -314,7 +326,7 @@ TEST_F(RaidScreensTest, ALongPressOpensTheDetailWithoutCancelAndWithoutASound) {
   EXPECT_EQ(TextOf(rewards[2]->numText), "3個");
   EXPECT_TRUE(Drawn(rewards[0]->attrImage));
   EXPECT_FALSE(rewards[2]->attrImage->enabled()) << "materials have no attribute";
-  Shot("detail_no_cancel");
+  Screenshot("raid_detail_no_cancel");
 
   // The dimming plate closes the detail only; the list stays.
   TapDimmingPlate();
@@ -324,11 +336,12 @@ TEST_F(RaidScreensTest, ALongPressOpensTheDetailWithoutCancelAndWithoutASound) {
 }
 
 TEST_F(RaidScreensTest, RaidDetailSceneShowsTheJoinedRaidWithCancelAndAsksBeforeCancelling) {
+  SetOpenRaids();
   auto* scene = engine::GameObject::Create("RaidDetailScene")->AddComponent<Molvex::RaidDetailScene>();
   ASSERT_TRUE(scene->StartScene(nullptr));
   Frames(2);
   auto cast = std::make_shared<UiRaidDetail::UiRaidDetailCastData>();
-  cast->drawingRaidResponseData = root_->userData.raidListData[1];
+  cast->drawingRaidResponseData = root->userData.raidListData[1];
   cast->isDrawCancel = true;
   scene->LoadEndedScene(std::make_shared<std::vector<std::any>>(std::vector<std::any>{UiObject(cast)}));
   Frames(2);
@@ -338,7 +351,7 @@ TEST_F(RaidScreensTest, RaidDetailSceneShowsTheJoinedRaidWithCancelAndAsksBefore
   EXPECT_EQ(TextOf(detail->enemyText), "魔獣リヴァイア Lv.10 属性:水属性");
   ASSERT_EQ(Plates<UiRewardListPlate>(detail->rewardListCtrl.get()).size(), 1u);
   EXPECT_EQ(TextOf(Plates<UiRewardListPlate>(detail->rewardListCtrl.get())[0]->rankText), "参加賞");
-  Shot("detail_cancel");
+  Screenshot("raid_detail_cancel");
 
   SoundsPlayed();
   Tap(detail->cancelButton->gameObject());
@@ -372,6 +385,7 @@ TEST_F(RaidScreensTest, ADetailOpenedWithoutARaidShowsNothingToCancel) {
 }
 
 TEST_F(RaidScreensTest, SelectBossSceneOpensTheListAndClosesItAtItsEnd) {
+  SetOpenRaids();
   auto* scene = engine::GameObject::Create("SelectBossScene")->AddComponent<Molvex::SelectBossScene>();
   ASSERT_TRUE(scene->StartScene(nullptr));
   Frames(2);
@@ -386,6 +400,136 @@ TEST_F(RaidScreensTest, SelectBossSceneOpensTheListAndClosesItAtItsEnd) {
   Frames(3);
   EXPECT_TRUE(ended);
   EXPECT_FALSE(UiUtility::IsActive(UI_ID::Ui_SelectBoss));
+}
+
+// ---------------------------------------------------------------- against the server
+
+TEST_F(RaidScreensTest, NothingJoinedOrEndedAsksAllThreeListsInOrderAndShowsNoPopup) {
+  RunCheck();
+  ASSERT_TRUE(WaitForCalls(3));
+  EXPECT_EQ(calls, (std::vector<std::string>{"getBattleRaidList", "getEndRaidList", "getRaidList"}));
+  EXPECT_EQ(Popup(), nullptr);
+  const auto& open = root->userData.raidListData;
+  ASSERT_FALSE(open.empty());
+  EXPECT_TRUE(std::is_sorted(open.begin(), open.end(),
+                             [](const auto& a, const auto& b) { return a.startDateTime < b.startDateTime; }));
+}
+
+TEST_F(RaidScreensTest, AJoinedRaidIsToldToWaitBeforeAnythingElseIsAsked) {
+  LoadOpenRaids();
+  const RaidResponseData raid = root->userData.raidListData[2];
+  JoinDirectly(raid.raidId);
+  calls.clear();
+
+  RunCheck();
+  ASSERT_TRUE(FramesUntil([] { return Popup() != nullptr; }, seconds(10)));
+  Frames(5);
+  EXPECT_EQ(calls, std::vector<std::string>{"getBattleRaidList"});
+  EXPECT_EQ(PopupText(), "現在" + raid.name + "に受付完了しています。\n\r結果が出るまでしばらくお待ち下さい");
+  EXPECT_FALSE(Popup()->noTransform->activeSelf());
+  // Only OK leads on.
+  TapDimmingPlate();
+  EXPECT_NE(Popup(), nullptr);
+}
+
+TEST_F(RaidScreensTest, JoiningFromTheBossListJoinsOnTheServerThenConfirms) {
+  LoadOpenRaids();
+  const RaidResponseData raid = root->userData.raidListData[1];
+  calls.clear();
+  JoinFromTheList(OpenBossList(), 1);
+  ASSERT_TRUE(WaitForCalls(2));
+  EXPECT_EQ(calls, (std::vector<std::string>{"participateRaid", "getBattleRaidList"}));
+  EXPECT_EQ(PopupText(), "参加を受け付けました");
+  ASSERT_EQ(root->userData.participatingRaidData.size(), 1u);
+  EXPECT_EQ(root->userData.participatingRaidData[0].raidId, raid.raidId);
+  TapDimmingPlate();
+  EXPECT_EQ(PopupText(), "参加を受け付けました") << "only OK leads on";
+}
+
+TEST_F(RaidScreensTest, AJoinTheServerRefusesGoesToTheFailureHandlerAndNoFurther) {
+  LoadOpenRaids();
+  // Already in another raid: the server refuses a second one.
+  JoinDirectly(root->userData.raidListData[2].raidId);
+  calls.clear();
+  RecordFailures();
+  JoinFromTheList(OpenBossList(), 1);
+  ASSERT_TRUE(FramesUntil([&] { return !failures.empty(); }, seconds(10)));
+  Frames(30);
+  EXPECT_NE(failures[0].ApiName.find("/raid/participate"), std::string::npos) << failures[0].ApiName;
+  EXPECT_TRUE(failures[0].IsServerError);
+  EXPECT_EQ(calls, std::vector<std::string>{"participateRaid"}) << "the joined raids are not reloaded";
+  EXPECT_NE(PopupText().find(failures[0].ErrorStr), std::string::npos) << PopupText();
+  EXPECT_TRUE(root->userData.participatingRaidData.empty());
+  EXPECT_TRUE(UiUtility::IsActive(UI_ID::Ui_SelectBoss));
+  // OK on the error brings no confirmation.
+  Tap(Popup()->okTransform.get());
+  Frames(30);
+  EXPECT_EQ(Popup(), nullptr);
+}
+
+TEST_F(RaidScreensTest, CancellingWithdrawsTheEntryOnTheServerAndForgetsTheJoinedRaid) {
+  LoadOpenRaids();
+  const RaidResponseData raid = root->userData.raidListData[1];
+  JoinDirectly(raid.raidId);
+  UiRaidDetail* detail = OpenJoinedDetail();
+  calls.clear();
+  PressCancelAndConfirm(detail);
+  const std::string done = raid.name + " をキャンセルしました";
+  ASSERT_TRUE(FramesUntil([&] { return PopupText() == done; }, seconds(10))) << PopupText();
+  EXPECT_EQ(calls, std::vector<std::string>{"cancelRaid"});
+  TapDimmingPlate();
+  ASSERT_NE(Popup(), nullptr) << "only OK leads on";
+  // Still joined here until OK.
+  EXPECT_EQ(root->userData.participatingRaidData.size(), 1u);
+  Tap(Popup()->okTransform.get());
+  Frames(3);
+  EXPECT_TRUE(root->userData.participatingRaidData.empty());
+  EXPECT_FALSE(UiUtility::IsActive(UI_ID::Ui_RaidDetail));
+  // The server agrees: nothing joined any more.
+  ASSERT_TRUE(RunTask(ApiUtility::CallApiUpdateBattleingRaid()));
+  EXPECT_TRUE(root->userData.participatingRaidData.empty());
+}
+
+TEST_F(RaidScreensTest, AFailedCancelGoesToTheFailureHandlerAndClearsNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(int raidId)> breakIt;
+    bool serverError;
+  };
+  const Case cases[] = {
+      {"the server refuses: the entry was already withdrawn elsewhere",
+       [this](int raidId) { CancelDirectly(raidId); }, true},
+      {"the server is stopped", [this](int) { StopServer(); }, false},
+  };
+  // Any other failure on the way is a fault of the test.
+  const auto strict = api->OnCommonFailedCallback;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (UiUtility::IsActive(UI_ID::Ui_Popup)) UiUtility::EndUI(UI_ID::Ui_Popup);
+    if (UiUtility::IsActive(UI_ID::Ui_RaidDetail)) UiUtility::EndUI(UI_ID::Ui_RaidDetail);
+    Frames(3);
+    failures.clear();
+    api->OnCommonFailedCallback = strict;
+    LoadOpenRaids();
+    const RaidResponseData raid = root->userData.raidListData[1];
+    JoinDirectly(raid.raidId);
+    UiRaidDetail* detail = OpenJoinedDetail();
+    ASSERT_NE(detail, nullptr);
+    c.breakIt(raid.raidId);
+    RecordFailures();
+    calls.clear();
+
+    PressCancelAndConfirm(detail);
+    ASSERT_TRUE(FramesUntil([&] { return !failures.empty(); }, seconds(20)));
+    Frames(30);
+    EXPECT_NE(failures[0].ApiName.find("/raid/cancel"), std::string::npos) << failures[0].ApiName;
+    EXPECT_EQ(failures[0].IsServerError, c.serverError);
+    EXPECT_EQ(failures[0].IsNetworkError, !c.serverError);
+    EXPECT_EQ(calls, std::vector<std::string>{"cancelRaid"});
+    EXPECT_EQ(PopupText().find("をキャンセルしました"), std::string::npos) << PopupText();
+    EXPECT_EQ(root->userData.participatingRaidData.size(), 1u) << "nothing cleared";
+    EXPECT_TRUE(UiUtility::IsActive(UI_ID::Ui_RaidDetail)) << "the detail stays";
+  }
 }
 
 }  // namespace
