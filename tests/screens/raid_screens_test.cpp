@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "screens/chara_top/ui_chara_top.h"
 #include "screens/check_exist_raid/check_exist_raid_scene.h"
 #include "screens/raid_detail/raid_detail_scene.h"
 #include "screens/raid_detail/ui_raid_detail.h"
@@ -413,6 +414,18 @@ TEST_F(RaidScreensTest, NothingJoinedOrEndedAsksAllThreeListsInOrderAndShowsNoPo
   ASSERT_FALSE(open.empty());
   EXPECT_TRUE(std::is_sorted(open.begin(), open.end(),
                              [](const auto& a, const auto& b) { return a.startDateTime < b.startDateTime; }));
+}
+
+TEST_F(RaidScreensTest, TheRaidChecksReloadOfEndedRaidsSetsTheHomeMenusMark) {
+  // A mark left from an ended raid that has since been collected elsewhere.
+  root->userData.endRaidListData.resize(1);
+  auto* menu = dynamic_cast<Molvex::UiCharaTop*>(UiUtility::StartUI(UI_ID::Ui_CharaTop));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->endRaidFlagImage->gameObject()->activeSelf()) << "shown when the menu starts";
+  RunCheck();
+  ASSERT_TRUE(WaitForCalls(3));
+  EXPECT_TRUE(root->userData.endRaidListData.empty());
+  EXPECT_FALSE(menu->endRaidFlagImage->gameObject()->activeSelf());
 }
 
 TEST_F(RaidScreensTest, AJoinedRaidIsToldToWaitBeforeAnythingElseIsAsked) {
