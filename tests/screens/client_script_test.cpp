@@ -114,10 +114,10 @@ TEST_F(RaidScriptTest, JoinFromTheBossListThenWaitThenCancelFromTheDetail) {
   // No on the question sent nothing; the long press sent nothing.
   EXPECT_EQ(CountLines(log, "/raid/participate 200"), 1);
   EXPECT_EQ(CountLines(log, "/raid/cancel 200"), 1);
-  // Three raid checks; the one that found the joined raid asked nothing more.
+  // Four raid checks; the two that found the joined raid asked nothing more.
   EXPECT_EQ(CountLines(log, "/raid/list "), 2);
   EXPECT_EQ(CountLines(log, "/raid/end-list "), 2);
-  EXPECT_EQ(CountLines(log, "/raid/battle-list "), 3 + 1);  // the checks, and the reload after joining
+  EXPECT_EQ(CountLines(log, "/raid/battle-list "), 4 + 1);  // the checks, and the reload after joining
 }
 
 TEST_F(ShortRaidScheduleTest, AJoinedRaidThatHasEndedIsMarkedAndOffered) {
