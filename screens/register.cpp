@@ -8,6 +8,7 @@
 #include "screens/chara_top/chara_top_scene.h"
 #include "screens/chara_top/ui_chara_top.h"
 #include "screens/chara_top/ui_header.h"
+#include "screens/check_exist_raid/register_raid.h"
 #include "screens/items/register_items.h"
 #include "screens/register_user/register_user_scene.h"
 #include "screens/shared_object.h"
@@ -36,6 +37,7 @@ void RegisterScreenComponents() {
   ComponentRegistry::Register<UiCharaEquip>();
   RegisterItemScreenComponents();
   RegisterBattleResultComponents();
+  RegisterRaidScreenComponents();
 }
 
 }  // namespace Molvex

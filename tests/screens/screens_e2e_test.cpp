@@ -134,9 +134,7 @@ class ScreensEndToEnd : public ::testing::Test {
     for (const auto& [key, value] : values)
       for (size_t at; (at = text.find("{" + key + "}")) != std::string::npos;) text.replace(at, key.size() + 2, value);
     EXPECT_TRUE(work.Write(name, text));
-    std::vector<std::string> extra = {"--log-scenes"};
-    extra.insert(extra.end(), clientArgs.begin(), clientArgs.end());
-    return testsupport::RunClientScript(work / name, dataDir, server->ApiDomain(), 150, extra);
+    return testsupport::RunClientScript(work / name, dataDir, server->ApiDomain(), 150, {"--log-scenes"});
   }
 
   static void ExpectPassed(const RunResult& run, const std::string& what) {
@@ -163,7 +161,6 @@ class ScreensEndToEnd : public ::testing::Test {
 
   TempDir work{"raid_screens_e2e"};
   std::unique_ptr<ServerProcess> server;
-  std::vector<std::string> clientArgs;  // more raid_client options for Play
 };
 
 TEST_F(ScreensEndToEnd, ANewPlayerIsToldTheNameRulesBeforeAnythingIsSent) {
@@ -265,8 +262,6 @@ const std::string kOpenResultByCheck =
     "tap Ui_Popup.okTransform\n"
     "wait-scene BattleResult 20\n"
     "wait-ui Ui_BattleResult 10";
-// While the game has no status check, the test's stand-in opens the result at once.
-const std::string kOpenResultByStandIn = "wait-ui Ui_BattleResult 20";
 
 // A player known to the server and stored in a client's data folder, whose
 // raid has been fought; the server runs a raid every 2 s.
@@ -279,14 +274,6 @@ class RaidResultEndToEnd : public ScreensEndToEnd {
       args.insert(args.end(), {"--rules", work / "rules.json"});
     }
     return args;
-  }
-
-  void SetUp() override {
-    ScreensEndToEnd::SetUp();
-    if (HasFatalFailure()) return;
-    const std::string assets = AssetsWithStandInCheck();
-    if (!assets.empty()) clientArgs = {"--assets", assets};
-    openResult = assets.empty() ? kOpenResultByCheck : kOpenResultByStandIn;
   }
 
   // Registers and signs in a player over HTTP and stores its identity in
@@ -325,26 +312,7 @@ class RaidResultEndToEnd : public ScreensEndToEnd {
     return nullptr;
   }
 
-  // The built assets, plus a stand-in for the raid button's status check while
-  // the game has none: its controller template carries the battle result scene,
-  // so the raid button opens the result at once. Empty once the real check is built.
-  std::string AssetsWithStandInCheck() {
-    const fs::path built = RAID_ASSETS_DIR;
-    if (fs::exists(built / "Scene" / "CheckExistRaidScene.json")) return {};
-    const fs::path overlay = fs::path(work / "assets");
-    fs::create_directories(overlay / "Scene");
-    for (const auto& entry : fs::directory_iterator(built))
-      if (entry.path().filename() != "Scene") fs::create_symlink(entry.path(), overlay / entry.path().filename());
-    for (const auto& entry : fs::directory_iterator(built / "Scene"))
-      fs::create_symlink(entry.path(), overlay / "Scene" / entry.path().filename());
-    WriteFile((overlay / "Scene" / "CheckExistRaidScene.json").string(),
-              R"({"type": "Template", "root": {"name": "CheckExistRaidScene",)"
-              R"( "components": [{"type": "BattleResultScene"}]}})");
-    return overlay.string();
-  }
-
   Json rules;              // a rules file for the server; the shipped one when null
-  std::string openResult;  // the script steps from the raid button to the open result
 };
 
 // The shipped rules with one raid (boss 101), whose rank-1 rewards are the
@@ -377,7 +345,7 @@ TEST_F(RaidResultEndToEnd, AnEndedRaidShowsItsResultAndTheReplayButtonLeavesForT
   const size_t before = RequestedApis(server->Log()).size();
 
   RunResult run =
-      Play("raid_result_replay.ui", data, {{"OPEN_RESULT", openResult}, {"RAID_NAME", raid["name"].get<std::string>()}});
+      Play("raid_result_replay.ui", data, {{"OPEN_RESULT", kOpenResultByCheck}, {"RAID_NAME", raid["name"].get<std::string>()}});
   ExpectPassed(run, "the result and the replay");
   EXPECT_NE(run.out.find("scene: BattleReplay"), std::string::npos) << run.out;
   // Looking at the result and leaving for the replay collect nothing.
@@ -393,7 +361,7 @@ TEST_F(RaidRewardEndToEnd, CollectingTellsEachRewardAndTheOwnedWeaponArrivesAsMa
   ASSERT_EQ(raid["rank"], 1);
   const size_t before = RequestedApis(server->Log()).size();
 
-  RunResult run = Play("raid_result_reward.ui", data, {{"OPEN_RESULT", openResult}});
+  RunResult run = Play("raid_result_reward.ui", data, {{"OPEN_RESULT", kOpenResultByCheck}});
   ExpectPassed(run, "collecting the rewards");
   EXPECT_NE(run.out.find("scene: CharaEquip"), std::string::npos) << run.out;
   // Collected once, then the items and the ended raids reloaded, in this order.
