@@ -7,6 +7,8 @@
 #include <cmath>
 #include <unordered_set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log.h"
 #include "engine/template.h"
 #include "engine/world.h"

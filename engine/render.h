@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/resources.h"
