@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform.h"
+#include "engine/files.h"
 #include "engine/world.h"
 
 namespace engine {
