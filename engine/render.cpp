@@ -343,12 +343,16 @@ void Renderer::Release(Texture& tex) {
 
 void Renderer::Clear(Color c) { video_.Clear(c); }
 
-void Renderer::FillRect(const Rect& r, Color c) { DrawTexture(*WhiteTexture(), {0, 0, 4, 4}, r, c); }
+void Renderer::FillRect(const Rect& r, Color c, float angle) { DrawTexture(*WhiteTexture(), {0, 0, 4, 4}, r, c, angle); }
 
 void Renderer::DrawTexture(Texture& tex, const Rect& src, const Rect& dst, Color tint, float angle) {
   platform::TextureHandle t = Upload(tex);
   if (!t || tint.a <= 0) return;
   video_.DrawTexture(t, src, dst, tint, angle);
+}
+
+void Renderer::DrawSprite(const Sprite& sprite, const Rect& dst, Color tint, float angle) {
+  if (sprite.texture) DrawTexture(*sprite.texture, sprite.rect, dst, tint, angle);
 }
 
 void Renderer::DrawSliced(const Sprite& sp, const Rect& dst, Color tint, float borderScale) {

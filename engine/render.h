@@ -171,9 +171,12 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   void Clear(Color c);
-  void FillRect(const Rect& r, Color c);
+  // A solid quad, rotated by `angle` degrees about its centre.
+  void FillRect(const Rect& r, Color c, float angle = 0);
   // Draws `src` (texture pixels) of the texture into `dst`, tinted by `tint`, rotated about dst's centre.
   void DrawTexture(Texture& tex, const Rect& src, const Rect& dst, Color tint, float angle = 0);
+  // A sprite (an atlas cell, or a whole texture) stretched over `dst`.
+  void DrawSprite(const Sprite& sprite, const Rect& dst, Color tint, float angle = 0);
   // Nine-slice: corners keep their size, edges and centre stretch.
   void DrawSliced(const Sprite& sprite, const Rect& dst, Color tint, float borderScale = 1);
   void PushClip(const Rect& r);

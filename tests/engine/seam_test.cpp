@@ -180,6 +180,48 @@ TEST_F(SeamTest, CopiesGoWithTheirTextureAndWithTheRenderer) {
   EXPECT_TRUE(second.live.empty());
 }
 
+// What a particle system does: sprites of one atlas and coloured quads, rotated,
+// through the renderer only.
+class Sparks : public Graphic {
+  ENGINE_COMPONENT(Sparks)
+ public:
+  std::shared_ptr<Sprite> star, ring;
+  void Draw(Renderer& r) override {
+    r.DrawSprite(*star, {100, 100, 32, 32}, {1, 1, 0, 0.5f}, 45);
+    r.DrawSprite(*ring, {200, 100, 16, 16}, Color::White(), 90);
+    r.FillRect({300, 100, 8, 8}, {0, 1, 0, 1}, 30);
+  }
+};
+
+TEST_F(SeamTest, AComponentDrawsAtlasSpritesAndQuadsThroughTheRenderer) {
+  auto sheet = Texture::Create(64, 32, Color::White());
+  auto star = std::make_shared<Sprite>(Sprite{"star", sheet, {0, 0, 32, 32}});
+  auto ring = std::make_shared<Sprite>(Sprite{"ring", sheet, {32, 0, 16, 16}});
+  auto* sparks = GameObject::Create("sparks")->AddComponent<Sparks>();
+  sparks->star = star;
+  sparks->ring = ring;
+
+  FakeVideo video;
+  Renderer r(video);
+  r.DrawWorld();
+  ASSERT_EQ(video.draws.size(), 3u);
+  const auto& a = video.draws[0];
+  const auto& b = video.draws[1];
+  const auto& quad = video.draws[2];
+  EXPECT_EQ(a.texture, b.texture) << "both sprites come from the one atlas copy";
+  EXPECT_EQ(a.src, (Rect{0, 0, 32, 32}));
+  EXPECT_EQ(b.src, (Rect{32, 0, 16, 16}));
+  EXPECT_EQ(a.dst, (Rect{100, 100, 32, 32}));
+  EXPECT_EQ(a.tint, (Color{1, 1, 0, 0.5f}));
+  EXPECT_EQ(a.angle, 45);
+  EXPECT_EQ(b.angle, 90);
+  EXPECT_NE(quad.texture, a.texture);
+  EXPECT_EQ(quad.dst, (Rect{300, 100, 8, 8}));
+  EXPECT_EQ(quad.tint, (Color{0, 1, 0, 1}));
+  EXPECT_EQ(quad.angle, 30);
+  EXPECT_EQ(video.creates, 2);  // the atlas and the plain quad texture
+}
+
 TEST_F(SeamTest, MasksClipTheirDescendantsToTheIntersectionAndNothingElse) {
   auto* outer = Box("outer", {0, 0, 500, 500});
   outer->AddComponent<RectMask>();
