@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log.h"
 #include "engine/template.h"
 #include "engine/time.h"

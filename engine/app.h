@@ -1,8 +1,10 @@
-// The platform: SDL start-up, the window (or the headless offscreen canvas), the
-// frame loop and screenshots. One App exists per process.
+// The application: the platform backend, the frame loop and screenshots. One App
+// exists per process.
 //
-// Windowed, the 1080 x 1920 design canvas is drawn into a target texture and
-// shown letterboxed in the window. Headless, nothing is shown: frames run with a
+// Init picks the backend (engine/platform/backend.h) once. Windowed
+// (engine/sdl/window_backend.h), the 1080 x 1920 design canvas is drawn into a
+// target texture and shown letterboxed in the window. Headless
+// (engine/headless/headless_backend.h), nothing is shown: frames run with a
 // fixed 1/60 s step as fast as the CPU allows, and the canvas is rendered into
 // an offscreen surface only when a screenshot is taken.
 #pragma once
@@ -32,8 +34,8 @@ class App {
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
-  // Starts SDL and opens the window or the offscreen canvas; false (with one
-  // error line) when that is impossible.
+  // Starts the backend: the window, or the offscreen canvas when
+  // options.headless is set; false (with one error line) when that is impossible.
   bool Init(const AppOptions& options);
   // One frame. False once the app has been asked to quit or the frame limit is reached.
   bool Iterate();
@@ -48,7 +50,7 @@ class App {
   // Draws the current world into the canvas and writes it as a PNG.
   bool SaveScreenshot(const std::string& file);
 
-  // Shuts SDL down (also done by the destructor).
+  // Shuts the backend down (also done by the destructor).
   void Shutdown();
 
   static App* Current();

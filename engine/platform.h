@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/files.h"
+
 namespace engine {
 
 // The folder for files that persist across runs (no trailing slash). Created
@@ -61,12 +63,5 @@ class PlayerPrefs {
   // after the data folder changes).
   static void Reload();
 };
-
-// Whole-file helpers. ReadTextFile is empty when the file is missing or unreadable.
-std::optional<std::string> ReadTextFile(const std::string& path);
-// Writes `text` to `path` via a temporary file in the same folder, flushed and
-// fsynced before it is renamed over `path`. False on any failure (and `path`
-// keeps its previous content).
-bool WriteFileAtomic(const std::string& path, std::string_view text);
 
 }  // namespace engine

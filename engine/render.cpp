@@ -1,11 +1,9 @@
 #include "engine/render.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/log.h"
 #include "engine/template.h"
@@ -14,19 +12,6 @@
 namespace engine {
 
 namespace {
-std::unordered_set<Texture*>& LiveTextures() {
-  static std::unordered_set<Texture*> s;
-  return s;
-}
-
-SDL_Surface* ToRgba(SDL_Surface* s) {
-  if (!s) return nullptr;
-  if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
-  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  return c;
-}
-
 std::shared_ptr<Texture>& WhiteTexture() {
   static std::shared_ptr<Texture> white = Texture::Create(4, 4, Color::White());
   return white;
@@ -35,40 +20,39 @@ std::shared_ptr<Texture>& WhiteTexture() {
 
 // ---------------------------------------------------------------- Texture
 
-Texture::Texture(SDL_Surface* surface) : surface_(ToRgba(surface)) {
-  if (surface_) {
-    width_ = surface_->w;
-    height_ = surface_->h;
-  }
-  LiveTextures().insert(this);
+Texture::Texture(platform::PixelBuffer pixels) : pixels_(std::move(pixels)) {
+  if (pixels_.empty() || pixels_.rgba.size() < static_cast<size_t>(pixels_.pitch()) * pixels_.height) pixels_ = {};
 }
 
 Texture::~Texture() {
-  LiveTextures().erase(this);
-  if (gpu_) SDL_DestroyTexture(gpu_);
-  if (surface_) SDL_FreeSurface(surface_);
+  if (gpuOwner_) gpuOwner_->Release(*this);
 }
 
 Color Texture::PixelAt(int x, int y) const {
-  if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
-  const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+  if (x < 0 || y < 0 || x >= width() || y >= height()) return Color::Clear();
+  const uint8_t* p = pixels() + static_cast<size_t>(y) * pitch() + static_cast<size_t>(x) * 4;
   return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& file) {
-  SDL_Surface* s = IMG_Load(file.c_str());
-  if (!s) {
-    LogWarning("texture ", file, ": ", IMG_GetError());
+  platform::PixelBuffer pixels;
+  std::string error = "no image decoder on this platform";
+  platform::ImageCodec* codec = platform::Images();
+  if (!codec || !codec->Load(file, pixels, error)) {
+    LogWarning("texture ", file, ": ", error);
     return nullptr;
   }
-  return std::make_shared<Texture>(s);
+  return std::make_shared<Texture>(std::move(pixels));
 }
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, Color fill) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return nullptr;
-  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, fill.R8(), fill.G8(), fill.B8(), fill.A8()));
-  return std::make_shared<Texture>(s);
+  platform::PixelBuffer pixels;
+  pixels.width = std::max(1, width);
+  pixels.height = std::max(1, height);
+  pixels.rgba.resize(static_cast<size_t>(pixels.pitch()) * pixels.height);
+  const uint8_t rgba[4] = {fill.R8(), fill.G8(), fill.B8(), fill.A8()};
+  for (size_t i = 0; i < pixels.rgba.size(); i += 4) std::copy(rgba, rgba + 4, pixels.rgba.begin() + static_cast<std::ptrdiff_t>(i));
+  return std::make_shared<Texture>(std::move(pixels));
 }
 
 // ---------------------------------------------------------------- atlases and sprites
@@ -220,10 +204,10 @@ void Image::Draw(Renderer& r) {
     if (!dissolveMask_) dissolveMask_ = Texture::Create(kMaskW, kMaskH);
     if (th != maskThreshold_ || !(color == maskColor_)) {
       const auto& noise = DissolveNoise();
-      SDL_Surface* s = dissolveMask_->surface();
+      Texture& mask = *dissolveMask_;
       const float edge = 0.05f;
       for (int y = 0; y < kMaskH; ++y) {
-        uint8_t* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+        uint8_t* row = mask.pixels() + static_cast<size_t>(y) * mask.pitch();
         for (int x = 0; x < kMaskW; ++x) {
           float d = noise[y * kMaskW + x] - th;
           float a = th <= 0 ? 1.f : th >= 1 ? 0.f : std::clamp(d / 0.02f, 0.f, 1.f);
@@ -318,39 +302,57 @@ void Canvas::Deserialize(const TemplateFields& f) {
 
 // ---------------------------------------------------------------- Renderer
 
-SDL_Texture* Renderer::Gpu(Texture& tex) {
-  if (!tex.surface_) return nullptr;
-  if (tex.gpu_ && tex.gpuOwner_ == sdl_ && !tex.dirty_) return tex.gpu_;
-  if (tex.gpu_ && tex.gpuOwner_ == sdl_ && tex.dirty_) {
-    SDL_UpdateTexture(tex.gpu_, nullptr, tex.surface_->pixels, tex.surface_->pitch);
-    tex.dirty_ = false;
+Renderer::Renderer(platform::VideoBackend& video) : video_(video) {}
+
+Renderer::~Renderer() {
+  for (Texture* tex : uploaded_) {
+    video_.DestroyTexture(tex->gpu_);
+    tex->gpu_ = 0;
+    tex->gpuOwner_ = nullptr;
+    tex->dirty_ = true;
+  }
+}
+
+platform::TextureHandle Renderer::Upload(Texture& tex) {
+  if (tex.pixels_.empty()) return 0;
+  if (tex.gpu_ && tex.gpuOwner_ == this) {
+    if (tex.dirty_) {
+      video_.UpdateTexture(tex.gpu_, tex.pixels_);
+      tex.dirty_ = false;
+    }
     return tex.gpu_;
   }
-  if (tex.gpu_) SDL_DestroyTexture(tex.gpu_);
-  tex.gpu_ = SDL_CreateTextureFromSurface(sdl_, tex.surface_);
-  tex.gpuOwner_ = sdl_;
+  if (tex.gpuOwner_) tex.gpuOwner_->Release(tex);  // a copy of another renderer
+  tex.gpu_ = video_.CreateTexture(tex.pixels_);
   tex.dirty_ = false;
-  if (tex.gpu_) SDL_SetTextureBlendMode(tex.gpu_, SDL_BLENDMODE_BLEND);
+  if (tex.gpu_) {
+    tex.gpuOwner_ = this;
+    uploaded_.insert(&tex);
+  }
   return tex.gpu_;
 }
 
-void Renderer::Clear(Color c) {
-  SDL_SetRenderDrawColor(sdl_, c.R8(), c.G8(), c.B8(), c.A8());
-  SDL_RenderClear(sdl_);
+void Renderer::Release(Texture& tex) {
+  if (tex.gpuOwner_ != this) return;
+  video_.DestroyTexture(tex.gpu_);
+  uploaded_.erase(&tex);
+  tex.gpu_ = 0;
+  tex.gpuOwner_ = nullptr;
+  tex.dirty_ = true;
 }
 
-void Renderer::FillRect(const Rect& r, Color c) { DrawTexture(*WhiteTexture(), {0, 0, 4, 4}, r, c); }
+void Renderer::Clear(Color c) { video_.Clear(c); }
+
+void Renderer::FillRect(const Rect& r, Color c, float angle) { DrawTexture(*WhiteTexture(), {0, 0, 4, 4}, r, c, angle); }
 
 void Renderer::DrawTexture(Texture& tex, const Rect& src, const Rect& dst, Color tint, float angle) {
-  SDL_Texture* t = Gpu(tex);
+  platform::TextureHandle t = Upload(tex);
   if (!t || tint.a <= 0) return;
-  SDL_SetTextureColorMod(t, tint.R8(), tint.G8(), tint.B8());
-  SDL_SetTextureAlphaMod(t, tint.A8());
-  SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
-             std::max(1, static_cast<int>(std::lround(src.w))), std::max(1, static_cast<int>(std::lround(src.h)))};
-  SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
-  if (angle == 0) SDL_RenderCopyF(sdl_, t, &s, &d);
-  else SDL_RenderCopyExF(sdl_, t, &s, &d, angle, nullptr, SDL_FLIP_NONE);
+  video_.DrawTexture(t, src, dst, tint, angle);
+}
+
+void Renderer::DrawSprite(const Sprite& sprite, const Rect& dst, Color tint, float angle) {
+  if (sprite.texture) DrawTexture(*sprite.texture, sprite.rect, dst, tint, angle);
 }
 
 void Renderer::DrawSliced(const Sprite& sp, const Rect& dst, Color tint, float borderScale) {
@@ -378,19 +380,12 @@ void Renderer::DrawSliced(const Sprite& sp, const Rect& dst, Color tint, float b
 void Renderer::PushClip(const Rect& r) {
   Rect c = clips_.empty() ? r : clips_.back().Intersect(r);
   clips_.push_back(c);
-  SDL_Rect sr{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
-  SDL_RenderSetClipRect(sdl_, &sr);
+  video_.SetClip(&c);
 }
 
 void Renderer::PopClip() {
   if (!clips_.empty()) clips_.pop_back();
-  if (clips_.empty()) {
-    SDL_RenderSetClipRect(sdl_, nullptr);
-  } else {
-    const Rect& c = clips_.back();
-    SDL_Rect sr{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
-    SDL_RenderSetClipRect(sdl_, &sr);
-  }
+  video_.SetClip(clips_.empty() ? nullptr : &clips_.back());
 }
 
 namespace {
@@ -449,15 +444,6 @@ void RegisterRenderTypes() {
   ComponentRegistry::Register<RawImage>();
   ComponentRegistry::Register<Canvas>();
   ComponentRegistry::Register<RectMask>();
-}
-
-void Texture::ReleaseAllGpu() {
-  for (Texture* t : LiveTextures()) {
-    if (t->gpu_) SDL_DestroyTexture(t->gpu_);
-    t->gpu_ = nullptr;
-    t->gpuOwner_ = nullptr;
-    t->dirty_ = true;
-  }
 }
 
 }  // namespace engine

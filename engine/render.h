@@ -7,49 +7,54 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/platform/backend.h"
 #include "engine/resources.h"
-
-struct SDL_Surface;
-struct SDL_Texture;
-struct SDL_Renderer;
 
 namespace engine {
 
 class Renderer;
 
-// A picture in CPU memory (RGBA) with its GPU copy made on first draw.
+// A picture in CPU memory (straight-alpha RGBA) with its copy on the video
+// backend made by the renderer on first draw.
 class Texture : public Asset {
  public:
-  explicit Texture(SDL_Surface* surface);  // takes ownership
+  explicit Texture(platform::PixelBuffer pixels);
   ~Texture() override;
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
   std::string_view Kind() const override { return "Texture"; }
-  int width() const { return width_; }
-  int height() const { return height_; }
-  SDL_Surface* surface() const { return surface_; }
+  int width() const { return pixels_.width; }
+  int height() const { return pixels_.height; }
+  // The pixels, row after row of pitch() bytes; call MarkDirty after changing them.
+  std::uint8_t* pixels() { return pixels_.rgba.data(); }
+  const std::uint8_t* pixels() const { return pixels_.rgba.data(); }
+  int pitch() const { return pixels_.pitch(); }
+  const platform::PixelBuffer& buffer() const { return pixels_; }
   // Straight-alpha RGBA pixel at (x, y); transparent outside.
   Color PixelAt(int x, int y) const;
-  // Reads a PNG file; null (and a warning) when it cannot.
+  // Reads an image file through the platform's codec; null (and a warning) when it cannot.
   static std::shared_ptr<Texture> LoadFile(const std::string& file);
   // Creates an RGBA texture of the given size filled with `fill`.
   static std::shared_ptr<Texture> Create(int width, int height, Color fill = Color::Clear());
-  // Call after changing surface pixels so the GPU copy is remade.
+  // Call after changing the pixels so the backend's copy is remade.
   void MarkDirty() { dirty_ = true; }
-  // Drops every GPU copy (before the renderer goes away).
-  static void ReleaseAllGpu();
 
  private:
   friend class Renderer;
-  SDL_Surface* surface_ = nullptr;
-  SDL_Texture* gpu_ = nullptr;
-  SDL_Renderer* gpuOwner_ = nullptr;
-  int width_ = 0, height_ = 0;
+  platform::PixelBuffer pixels_;
+  Renderer* gpuOwner_ = nullptr;  // the renderer that made gpu_
+  platform::TextureHandle gpu_ = 0;
   bool dirty_ = true;
 };
 
@@ -151,16 +156,27 @@ class RectMask : public Component {
   ENGINE_COMPONENT(RectMask)
 };
 
-// The draw target: the 1080 x 1920 design canvas.
+// The draw target: the 1080 x 1920 design canvas of a video backend. Components
+// draw only through it (Graphic::Draw), so they never see the platform.
+//
+// [Textures] A texture is copied to the backend on its first draw and again on
+// the first draw after MarkDirty. The copy belongs to this renderer: it is freed
+// when the texture goes away, and every copy left is freed with the renderer,
+// so the renderer must go before its backend.
 class Renderer {
  public:
-  explicit Renderer(SDL_Renderer* sdl) : sdl_(sdl) {}
-  SDL_Renderer* sdl() const { return sdl_; }
+  explicit Renderer(platform::VideoBackend& video);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
 
   void Clear(Color c);
-  void FillRect(const Rect& r, Color c);
+  // A solid quad, rotated by `angle` degrees about its centre.
+  void FillRect(const Rect& r, Color c, float angle = 0);
   // Draws `src` (texture pixels) of the texture into `dst`, tinted by `tint`, rotated about dst's centre.
   void DrawTexture(Texture& tex, const Rect& src, const Rect& dst, Color tint, float angle = 0);
+  // A sprite (an atlas cell, or a whole texture) stretched over `dst`.
+  void DrawSprite(const Sprite& sprite, const Rect& dst, Color tint, float angle = 0);
   // Nine-slice: corners keep their size, edges and centre stretch.
   void DrawSliced(const Sprite& sprite, const Rect& dst, Color tint, float borderScale = 1);
   void PushClip(const Rect& r);
@@ -170,9 +186,12 @@ class Renderer {
   void DrawWorld();
 
  private:
-  SDL_Texture* Gpu(Texture& tex);
-  SDL_Renderer* sdl_;
+  friend class Texture;
+  platform::TextureHandle Upload(Texture& tex);
+  void Release(Texture& tex);
+  platform::VideoBackend& video_;
   std::vector<Rect> clips_;
+  std::unordered_set<Texture*> uploaded_;
 };
 
 // One graphic in drawing order, with the mask rectangle that clips it.

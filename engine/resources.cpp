@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
-#include "engine/platform.h"
+#include <nlohmann/json.hpp>
+
+#include "engine/files.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -54,10 +56,13 @@ std::shared_ptr<Asset> LoadJsonFile(const std::string& file, const std::string& 
 }
 }  // namespace
 
+JsonAsset::JsonAsset(nlohmann::json json) : json_(std::make_unique<const nlohmann::json>(std::move(json))) {}
+JsonAsset::~JsonAsset() = default;
+
 std::string JsonAsset::type() const {
-  if (!json_.is_object()) return {};
-  auto it = json_.find("type");
-  return it != json_.end() && it->is_string() ? it->get<std::string>() : std::string{};
+  if (!json_->is_object()) return {};
+  auto it = json_->find("type");
+  return it != json_->end() && it->is_string() ? it->get<std::string>() : std::string{};
 }
 
 void Resources::SetRoot(std::string root) { S().root = std::move(root); }

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/log.h"
 
@@ -31,16 +31,18 @@ class Asset {
   std::string path_;
 };
 
+// Reading the document needs <nlohmann/json.hpp>; this header only names it.
 class JsonAsset : public Asset {
  public:
-  explicit JsonAsset(nlohmann::json json) : json_(std::move(json)) {}
+  explicit JsonAsset(nlohmann::json json);
+  ~JsonAsset() override;
   std::string_view Kind() const override { return "JsonAsset"; }
-  const nlohmann::json& json() const { return json_; }
+  const nlohmann::json& json() const { return *json_; }
   // The "type" field, or empty.
   std::string type() const;
 
  private:
-  nlohmann::json json_;
+  std::unique_ptr<const nlohmann::json> json_;  // never null
 };
 
 // An asynchronous load; done at the end of the frame it was started in at the

@@ -1,5 +1,7 @@
 #include "engine/template.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log.h"
 
 namespace engine {
@@ -134,6 +136,8 @@ std::unique_ptr<Component> ComponentRegistry::Create(const std::string& typeName
 bool ComponentRegistry::Has(const std::string& typeName) { return Factories().count(typeName) > 0; }
 
 // ---------------------------------------------------------------- fields
+
+bool TemplateFields::Has(const char* key) const { return fields_.is_object() && fields_.contains(key); }
 
 const json* TemplateFields::Raw(const char* key) const {
   if (!fields_.is_object()) return nullptr;

@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/math.h"
 #include "engine/object.h"
@@ -43,7 +43,7 @@ class TemplateFields {
   TemplateFields(const nlohmann::json& fields, GameObject* templateRoot, std::string source, GameObject* self = nullptr)
       : fields_(fields), root_(templateRoot), self_(self ? self : templateRoot), source_(std::move(source)) {}
 
-  bool Has(const char* key) const { return fields_.is_object() && fields_.contains(key); }
+  bool Has(const char* key) const;
   const nlohmann::json* Raw(const char* key) const;
   // Each Read leaves `out` untouched when the key is absent; a value of the wrong
   // type is reported once and also leaves it untouched.

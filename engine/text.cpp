@@ -1,8 +1,5 @@
 #include "engine/text.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -13,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/log.h"
+#include "engine/platform/media.h"
 #include "engine/template.h"
 
 namespace engine {
@@ -204,37 +202,44 @@ struct GlyphBitmap {
 
 namespace {
 struct Font {
-  TTF_Font* ttf = nullptr;
+  std::unique_ptr<platform::FontFace> face;
   int ascent = 0, height = 0, lineSkip = 0;
   std::unordered_map<char32_t, GlyphBitmap*> glyphs;  // never freed: fonts live for the process
 };
 
-// Fonts by (file, size, outline); a file that cannot be opened is reported once.
+// Fonts by (rasteriser, file, size, outline); a file that cannot be opened is
+// reported once. The platform's rasteriser draws the glyphs.
 Font* GetFont(bool bold, int size, int outline) {
-  static auto* fonts = new std::map<std::tuple<std::string, int, int>, Font*>();
-  static auto* failed = new std::set<std::string>();
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    if (failed->insert("<ttf>").second) LogError("fonts: SDL_ttf could not start: ", TTF_GetError());
+  using Key = std::tuple<platform::FontRasterizer*, std::string, int, int>;
+  static auto* fonts = new std::map<Key, Font*>();
+  static auto* failed = new std::set<std::pair<platform::FontRasterizer*, std::string>>();
+  platform::FontRasterizer* rasterizer = platform::Fonts();
+  std::string error;
+  if (!rasterizer) {
+    if (failed->insert({nullptr, "<none>"}).second) LogError("fonts: no font rasteriser on this platform");
+    return nullptr;
+  }
+  if (!rasterizer->Start(error)) {
+    if (failed->insert({rasterizer, "<start>"}).second) LogError("fonts: ", error);
     return nullptr;
   }
   const std::string& path = bold ? FontSettings::BoldPath() : FontSettings::RegularPath();
   size = std::clamp(size, 1, 512);
-  auto key = std::make_tuple(path, size, outline);
+  Key key{rasterizer, path, size, outline};
   auto it = fonts->find(key);
   if (it != fonts->end()) return it->second;
-  if (failed->count(path)) return nullptr;
-  TTF_Font* f = TTF_OpenFontIndex(path.c_str(), size, 0);
-  if (!f) {
-    failed->insert(path);
-    LogWarning("font ", path, ": cannot be opened (", TTF_GetError(), "); labels using it stay empty");
+  if (failed->count({rasterizer, path})) return nullptr;
+  std::unique_ptr<platform::FontFace> face = rasterizer->Open(path, size, outline, error);
+  if (!face) {
+    failed->insert({rasterizer, path});
+    LogWarning("font ", path, ": cannot be opened (", error, "); labels using it stay empty");
     return nullptr;
   }
-  if (outline > 0) TTF_SetFontOutline(f, outline);
   auto* font = new Font();
-  font->ttf = f;
-  font->ascent = TTF_FontAscent(f);
-  font->height = TTF_FontHeight(f);
-  font->lineSkip = TTF_FontLineSkip(f);
+  font->ascent = face->ascent();
+  font->height = face->height();
+  font->lineSkip = face->lineSkip();
+  font->face = std::move(face);
   (*fonts)[key] = font;
   return font;
 }
@@ -243,8 +248,8 @@ GlyphBitmap& Metrics(Font* font, char32_t cp) {
   auto it = font->glyphs.find(cp);
   if (it != font->glyphs.end()) return *it->second;
   auto* g = new GlyphBitmap();
-  int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-  if (cp >= 0x20 && TTF_GlyphMetrics32(font->ttf, cp, &minx, &maxx, &miny, &maxy, &adv) == 0) {
+  int minx = 0, adv = 0;
+  if (cp >= 0x20 && font->face->GlyphMetrics(cp, minx, adv)) {
     g->advance = adv;
     g->xstart = minx < 0 ? -minx : 0;
   }
@@ -256,19 +261,13 @@ const GlyphBitmap& Mask(Font* font, char32_t cp) {
   GlyphBitmap& g = Metrics(font, cp);
   if (g.masked) return g;
   g.masked = true;
-  SDL_Surface* s = TTF_RenderGlyph32_Blended(font->ttf, cp, SDL_Color{255, 255, 255, 255});
-  if (!s) return g;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  if (!rgba) return g;
-  g.w = rgba->w;
-  g.h = rgba->h;
-  g.alpha.resize(static_cast<size_t>(g.w) * g.h);
-  for (int y = 0; y < g.h; ++y) {
-    const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-    for (int x = 0; x < g.w; ++x) g.alpha[static_cast<size_t>(y) * g.w + x] = row[x * 4 + 3];
-  }
-  SDL_FreeSurface(rgba);
+  platform::GlyphMask mask;
+  if (!font->face->RenderGlyph(cp, mask) || mask.width <= 0 || mask.height <= 0 ||
+      mask.alpha.size() < static_cast<size_t>(mask.width) * mask.height)
+    return g;
+  g.w = mask.width;
+  g.h = mask.height;
+  g.alpha = std::move(mask.alpha);
   return g;
 }
 
@@ -657,15 +656,15 @@ void Text::SyncLabelColor() {
 }
 
 namespace {
-// Straight-alpha "over" of a coloured mask onto an RGBA surface.
-void BlendMask(SDL_Surface* dst, int dx, int dy, const GlyphBitmap& g, Color c) {
+// Straight-alpha "over" of a coloured mask onto an RGBA texture.
+void BlendMask(Texture& dst, int dx, int dy, const GlyphBitmap& g, Color c) {
   if (g.w == 0 || c.a <= 0) return;
   const float cr = std::clamp(c.r, 0.f, 1.f), cg = std::clamp(c.g, 0.f, 1.f), cb = std::clamp(c.b, 0.f, 1.f);
   const float ca = std::clamp(c.a, 0.f, 1.f);
   int x0 = std::max(0, -dx), y0 = std::max(0, -dy);
-  int x1 = std::min(g.w, dst->w - dx), y1 = std::min(g.h, dst->h - dy);
+  int x1 = std::min(g.w, dst.width() - dx), y1 = std::min(g.h, dst.height() - dy);
   for (int y = y0; y < y1; ++y) {
-    uint8_t* row = static_cast<uint8_t*>(dst->pixels) + (y + dy) * dst->pitch;
+    uint8_t* row = dst.pixels() + static_cast<size_t>(y + dy) * dst.pitch();
     const uint8_t* m = g.alpha.data() + static_cast<size_t>(y) * g.w;
     for (int x = x0; x < x1; ++x) {
       if (!m[x]) continue;
@@ -692,8 +691,8 @@ void Text::Compose(Band& band) {
   if (w <= 0 || h <= 0) { band.texture.reset(); return; }
   if (!band.texture || band.texture->width() != w || band.texture->height() != h) band.texture = Texture::Create(w, h);
   if (!band.texture) return;
-  SDL_Surface* s = band.texture->surface();
-  SDL_FillRect(s, nullptr, 0);
+  Texture& s = *band.texture;
+  std::fill(s.pixels(), s.pixels() + static_cast<size_t>(s.pitch()) * s.height(), uint8_t{0});
   const bool bold = fontStyle_ == FontStyle::Bold;
   Font* fill = GetFont(bold, usedSize_, 0);
   Font* outline = outlineWidth_ > 0 ? GetFont(bold, usedSize_, outlineWidth_) : nullptr;

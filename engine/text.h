@@ -1,5 +1,6 @@
-// Text labels: Noto Sans CJK through SDL2_ttf, rich-text colour tags, wrapping and
-// alignment inside the label's rectangle, outline and shadow, per-character colours.
+// Text labels: Noto Sans CJK through the platform's font rasteriser (engine/platform/media.h),
+// rich-text colour tags, wrapping and alignment inside the label's rectangle, outline and shadow,
+// per-character colours.
 //
 // [Markup] With richText on (the default), `<color="red">`, `<color=red>`,
 // `<color=#RRGGBB>` and `<color=#RRGGBBAA>` (quotes optional) colour the text up

@@ -5,6 +5,8 @@
 #include <numbers>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render.h"
 #include "engine/template.h"
 #include "engine/time.h"

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/template.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log.h"
 #include "engine/main_thread.h"
 #include "engine/resources.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/resources.h"
 #include "engine/template.h"
 #include "engine/world.h"

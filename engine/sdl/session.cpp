@@ -1,0 +1,28 @@
+#include "engine/sdl/session.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/audio.h"
+#include "engine/log.h"
+
+namespace engine::sdl {
+
+std::unique_ptr<Session> Session::Start(std::uint32_t flags, bool audio) {
+  if (SDL_Init(flags) != 0) {
+    LogError("SDL could not start: ", SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<Session> session(new Session);
+  IMG_Init(IMG_INIT_PNG);
+  if (audio) AudioDevice::Open();
+  return session;
+}
+
+Session::~Session() {
+  AudioDevice::Close();
+  IMG_Quit();
+  SDL_Quit();
+}
+
+}  // namespace engine::sdl
