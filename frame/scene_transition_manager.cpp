@@ -1,5 +1,7 @@
 #include "frame/scene_transition_manager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log.h"
 #include "engine/template.h"
 #include "ui/ui_utility.h"
