@@ -21,8 +21,7 @@ class BinaryUtil {
   // (an interrupted write leaves the previous file). False when it could not be written.
   template <json_fields::Record T>
   static bool Seialize(const std::string& path, const T& obj) {
-    Json json = ToJson(obj);
-    return engine::WriteFileAtomic(path, json.dump(4, ' ', false, Json::error_handler_t::replace));
+    return engine::WriteFileAtomic(path, ToIndentedJsonText(obj));
   }
 
   // The record in `path`; none when there is no file. A file whose text is

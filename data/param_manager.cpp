@@ -1,5 +1,7 @@
 #include "data/param_manager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log.h"
 #include "engine/resources.h"
 

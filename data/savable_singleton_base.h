@@ -72,10 +72,8 @@ class SavableSingletonBase {
   // Replaces the instance by one read from `json`; text that is not a JSON
   // object leaves the instance as it was.
   static void LoadFromJSON(std::string_view json) {
-    Json parsed;
-    if (!ParseJsonText(json, parsed)) return;
     auto loaded = std::make_shared<T>();
-    json_fields::ReadValue(parsed, *loaded);
+    if (!ParseRecordInto(json, *loaded)) return;
     Adopt(std::move(loaded));
   }
 

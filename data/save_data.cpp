@@ -15,8 +15,7 @@ bool SaveData::Save() {
 }
 
 void SaveData::Reload() {
-  Json json;
-  if (ParseJsonText(GetJson(), json)) json_fields::ReadValue(json, *this);
+  ParseRecordInto(GetJson(), *this);
   OnAfterDeserialize();
 }
 

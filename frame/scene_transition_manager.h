@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/world.h"
 #include "frame/scene_base.h"
 #include "frame/scene_change_effect.h"

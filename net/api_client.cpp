@@ -25,7 +25,7 @@ const ApiMasterData* ApiClient::FindApiData(int apiId) {
   return params ? params->GetApiData(apiId) : nullptr;
 }
 
-void ApiClient::Send(int apiId, std::optional<Json> requestData, Call call) {
+void ApiClient::Send(int apiId, std::optional<std::string> requestBody, Call call) {
   // A call from inside the start hook would take the worker this one has chosen.
   if (sending_) {
     engine::Log("ApiClient: call of API ", apiId, " while another is being sent; the call is dropped");
@@ -68,7 +68,7 @@ void ApiClient::Send(int apiId, std::optional<Json> requestData, Call call) {
       worker->RequestGet(url, cookie);
       break;
     case HttpNethod::POST:
-      worker->RequestJsonPost(url, requestData, cookie);
+      worker->RequestJsonPost(url, requestBody, cookie);
       break;
     case HttpNethod::POST_FORM:
       worker->RequestJsonForm(url);

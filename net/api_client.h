@@ -65,7 +65,7 @@ class ApiClient : public SingletonComponent<ApiClient> {
   // A call with a request record, sent as its JSON by POST APIs.
   template <class T, json_fields::Record Request>
   void CallApi(int apiId, const Request& requestData, SuccessCallback<T> onSuccess, ErrorCallback onError = {}) {
-    CallApiCore<T>(apiId, std::optional<Json>(ToJson(requestData)), std::move(onSuccess), std::move(onError));
+    CallApiCore<T>(apiId, std::optional<std::string>(ToJsonText(requestData)), std::move(onSuccess), std::move(onError));
   }
   template <class T, json_fields::Record Request>
   void CallApi(ApiId apiId, const Request& requestData, SuccessCallback<T> onSuccess, ErrorCallback onError = {}) {
@@ -91,7 +91,7 @@ class ApiClient : public SingletonComponent<ApiClient> {
   };
 
   template <class T>
-  void CallApiCore(int apiId, std::optional<Json> requestData, SuccessCallback<T> onSuccess, ErrorCallback onError) {
+  void CallApiCore(int apiId, std::optional<std::string> requestBody, SuccessCallback<T> onSuccess, ErrorCallback onError) {
     Call call;
     call.deliver = [onSuccess = std::move(onSuccess)](const std::string& body, const std::function<void()>& before) {
       T record;
@@ -107,10 +107,11 @@ class ApiClient : public SingletonComponent<ApiClient> {
       return true;
     };
     call.onError = std::move(onError);
-    Send(apiId, std::move(requestData), std::move(call));
+    Send(apiId, std::move(requestBody), std::move(call));
   }
 
-  void Send(int apiId, std::optional<Json> requestData, Call call);
+  // `requestBody`: the request record's JSON text, for POST APIs.
+  void Send(int apiId, std::optional<std::string> requestBody, Call call);
   void OnFailed(const Call& call, HttpErrorStruct error);
   void OnSucceeded(const Call& call, const HttpClientRequest& request);
 

@@ -53,13 +53,13 @@ void HttpClient::RequestGet(const std::string& uri, const std::string& cookie) {
   SendRequest(std::move(request));
 }
 
-void HttpClient::RequestJsonPost(const std::string& uri, const std::optional<Json>& postData,
+void HttpClient::RequestJsonPost(const std::string& uri, const std::optional<std::string>& postBody,
                                  const std::string& cookie) {
   auto request = std::make_unique<HttpClientRequest>();
   request->method = "POST";
   request->url = uri;
-  if (postData) {
-    request->requestBody = DumpCompact(*postData);
+  if (postBody) {
+    request->requestBody = *postBody;
     request->requestHeaders.emplace_back("Content-Type", ContentTypeText(ContentType::JSON));
   } else {
     request->hasResponseBuffer = false;

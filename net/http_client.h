@@ -73,13 +73,14 @@ class HttpClient : public engine::Component {
   // GET of `uri` as given (no query added); `cookie`, when not empty, is the
   // whole value of the Cookie header.
   void RequestGet(const std::string& uri, const std::string& cookie);
-  // POST. With `postData`: its compact JSON as the UTF-8 body, Content-Type
-  // "application/json", the response body kept. Without: no body, no
-  // Content-Type and no response body kept.
-  void RequestJsonPost(const std::string& uri, const std::optional<Json>& postData, const std::string& cookie);
+  // POST. With `postBody` (compact JSON text, as ToJsonText writes it): that
+  // text as the UTF-8 body, Content-Type "application/json", the response body
+  // kept. Without: no body, no Content-Type and no response body kept.
+  void RequestJsonPost(const std::string& uri, const std::optional<std::string>& postBody, const std::string& cookie);
+  // POST of a record's compact JSON.
   template <json_fields::Record T>
   void RequestJsonPost(const std::string& uri, const T& postData, const std::string& cookie) {
-    RequestJsonPost(uri, std::optional<Json>(ToJson(postData)), cookie);
+    RequestJsonPost(uri, std::optional<std::string>(ToJsonText(postData)), cookie);
   }
   // POST of the form uniqueId=<stored device id>&userId=<stored user id>
   // (read from the preference store now; a missing key sends an empty value).

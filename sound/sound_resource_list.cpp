@@ -1,5 +1,7 @@
 #include "sound/sound_resource_list.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log.h"
 
 namespace {

@@ -22,27 +22,31 @@
 // implements UpdatePlate, sets the callbacks it needs, keeps its data and calls
 // InitListCtrl(number of items) whenever the data change.
 //
+// [Split] All of the work is done by UiListCtrlBase (ui_list_ctrl.cpp), which
+// holds its plates as UiListPlateBase. UiListCtrl<T> only says which plates are
+// its own (components of class T, found with GetComponent<T>) and hands them to
+// UpdatePlate typed; every plate the base holds came through it, so it is a T.
+//
 // Authored fields: "offSetInitPos", "offsetSize" ([x, y]), "listSize",
 // "contentRect", "plateInstance", "emptyPlate" (object paths).
 #pragma once
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "engine/log.h"
-#include "engine/template.h"
+#include "engine/object.h"
 #include "engine/tween.h"
-#include "engine/widgets.h"
-#include "ui/ui_custom_button.h"
 #include "ui/ui_list_plate_base.h"
+
+namespace engine {
+class ScrollRect;
+class TemplateFields;
+}  // namespace engine
 
 namespace Zenfold {
 
@@ -57,14 +61,14 @@ class TemplateCopy {
   // The definition `object` was built from, within the template `f` reads; an
   // invalid copy when `object` is not part of it (built in code, moved, renamed).
   static TemplateCopy Capture(const engine::TemplateFields& f, const engine::GameObject* object);
-  bool valid() const { return def_.is_object(); }
+  bool valid() const { return def_ != nullptr; }
   // True when this is the definition of `object` (and not of an object that was there before).
   bool Describes(const engine::GameObject* object) const { return valid() && object && of_.get() == object; }
   // A new object under `parent` built from the definition; null when invalid.
   engine::GameObject* Instantiate(engine::GameObject* parent) const;
 
  private:
-  nlohmann::json def_;
+  std::shared_ptr<const nlohmann::json> def_;  // the object's definition; null: invalid
   std::string source_;
   engine::Ref<engine::GameObject> of_;
 };
@@ -80,16 +84,14 @@ int FindFirstItem(const std::vector<engine::Vector2>& pos, int axis, float s, bo
 
 }  // namespace list_detail
 
-template <class T>
-class UiListCtrl : public engine::Component {
-  static_assert(std::is_base_of_v<UiListPlateBase, T>, "list plates derive from UiListPlateBase");
-
+class UiListCtrlBase : public engine::Component {
  public:
   enum class ListType { eVertical = 0, eHorizontal = 1, eMax = 2 };
 
-  struct ScrollCtrl_Plate {
-    bool isUpdate = false;           // fill the plate again at the next frame
-    engine::Ref<T> plateObject;
+  // One place of the plate grid.
+  struct PlateSlot {
+    bool isUpdate = false;  // fill the plate again at the next frame
+    engine::Ref<UiListPlateBase> plateObject;
   };
   using Callback = std::function<void(int)>;
 
@@ -105,7 +107,7 @@ class UiListCtrl : public engine::Component {
   engine::Ref<engine::ScrollRect> scrollRect;
   bool isAlreadyListPlate = false;
   bool isAlreadySetupCallback = false;
-  std::vector<ScrollCtrl_Plate> listData;
+  std::vector<PlateSlot> listData;  // the grid, line by line
   int listLinePosX = 0, listLinePosY = 0;
   int listDataSize = 0;
   std::vector<engine::Vector2> plateSizeList;
@@ -125,10 +127,8 @@ class UiListCtrl : public engine::Component {
   virtual void AddPlateData();
   virtual void CalculatePlatePosList();
   virtual void Update_PlateSizeList();
-  // Fills the plate from the data item whose index is the plate's Idx.
-  virtual void UpdatePlate(ScrollCtrl_Plate& ctrlPlate) = 0;
   // Shows the plate exactly when its index is an item, and fills it then.
-  virtual void UpdatePlate_Core(ScrollCtrl_Plate& ctrlPlate);
+  virtual void UpdatePlate_Core(PlateSlot& slot);
 
   // Counts the plates and takes or creates them; sets isError when that fails.
   void SetupPlateInfo();
@@ -144,11 +144,7 @@ class UiListCtrl : public engine::Component {
   void UpdatePlateXList(int target);
 
   // The plate showing data index `idx`, or null.
-  T* PlateShowing(int idx) const {
-    for (auto& p : listData)
-      if (p.plateObject && p.plateObject->Idx() == idx) return p.plateObject.get();
-    return nullptr;
-  }
+  UiListPlateBase* PlateShowing(int idx) const;
 
   void Deserialize(const engine::TemplateFields& f) override;
 
@@ -157,12 +153,22 @@ class UiListCtrl : public engine::Component {
   void Update() override;
   void OnDestroy() override;
 
+  // The plates of this list's own class among the components under `content`.
+  virtual std::vector<UiListPlateBase*> PlatesUnder(const engine::GameObject& content) const = 0;
+  // The plate of this list's own class on `object`, or null.
+  virtual UiListPlateBase* PlateOn(const engine::GameObject& object) const = 0;
+  // Fills the plate of `slot` from the data item whose index is the plate's Idx.
+  virtual void FillPlate(PlateSlot& slot) = 0;
+
   // After the item positions changed (sizes, count): the line search starts afresh.
   void PositionsChanged();
+  // Places each item after the previous one along the scroll direction, by the
+  // previous one's own size plus `offsetSize` (lists of items with sizes of their own).
+  void PlaceItemsInSequence();
   bool Vertical() const { return listType == ListType::eVertical; }
   int LineWidth() const { return Vertical() ? listSizeX : listSizeY; }
   void Fail(const std::string& why);
-  void HookPlate(T* plate);
+  void HookPlate(UiListPlateBase* plate);
   // Moves the grid `lines` whole lines towards the front (forward) or the back.
   void ShiftLines(int lines, bool forward, int across, int along);
 
@@ -174,6 +180,52 @@ class UiListCtrl : public engine::Component {
   int lineHint_ = 0;
 };
 
+template <class T>
+class UiListCtrl : public UiListCtrlBase {
+  static_assert(std::is_base_of_v<UiListPlateBase, T>, "list plates derive from UiListPlateBase");
+
+ public:
+  // The grid place being filled, with its plate typed.
+  struct ScrollCtrl_Plate {
+    bool& isUpdate;  // fill the plate again at the next frame
+    engine::Ref<T> plateObject;
+  };
+
+  // Fills the plate from the data item whose index is the plate's Idx.
+  virtual void UpdatePlate(ScrollCtrl_Plate& ctrlPlate) = 0;
+
+  // The plate showing data index `idx`, or null.
+  T* PlateShowing(int idx) const { return Typed(UiListCtrlBase::PlateShowing(idx)); }
+  // The plate at grid place `place` (the order of listData), or null.
+  T* PlateAt(std::size_t place) const {
+    return place < listData.size() ? Typed(listData[place].plateObject.get()) : nullptr;
+  }
+  // Every grid place's plate in the order of listData; null where a plate is gone.
+  std::vector<T*> Plates() const {
+    std::vector<T*> out;
+    out.reserve(listData.size());
+    for (const PlateSlot& slot : listData) out.push_back(Typed(slot.plateObject.get()));
+    return out;
+  }
+
+ protected:
+  std::vector<UiListPlateBase*> PlatesUnder(const engine::GameObject& content) const override {
+    std::vector<T*> found = content.template GetComponentsInChildren<T>(true);
+    return std::vector<UiListPlateBase*>(found.begin(), found.end());
+  }
+  UiListPlateBase* PlateOn(const engine::GameObject& object) const override {
+    return object.template GetComponent<T>();
+  }
+  void FillPlate(PlateSlot& slot) override {
+    ScrollCtrl_Plate typed{slot.isUpdate, engine::Ref<T>(Typed(slot.plateObject.get()))};
+    UpdatePlate(typed);
+  }
+
+ private:
+  // Every plate of the base came from PlatesUnder or PlateOn.
+  static T* Typed(UiListPlateBase* plate) { return static_cast<T*>(plate); }
+};
+
 // A list whose items have sizes of their own: the concrete class sets each
 // item's size in UpdateSize(idx) through SetPlateSize. Items follow each other
 // along the scroll direction, each placed after the previous one's size plus
@@ -182,375 +234,16 @@ template <class T>
 class UiListFlexibleCtrl : public UiListCtrl<T> {
  public:
   using Base = UiListCtrl<T>;
-  void CalculatePlatePosList() override;
-  void Update_PlateSizeList() override;
+  void CalculatePlatePosList() override { this->PlaceItemsInSequence(); }
+  void Update_PlateSizeList() override {
+    this->plateSizeList.resize(this->listDataSize, this->plateSize);
+    for (int i = 0; i < this->listDataSize; ++i) UpdateSize(i);
+    CalculatePlatePosList();
+  }
   virtual void UpdateSize(int idx) = 0;
   void SetPlateSize(int idx, engine::Vector2 size) {
     if (idx >= 0 && idx < static_cast<int>(this->plateSizeList.size())) this->plateSizeList[idx] = size;
   }
 };
-
-// ---------------------------------------------------------------- implementation
-
-template <class T>
-void UiListCtrl<T>::Deserialize(const engine::TemplateFields& f) {
-  f.Read("offSetInitPos", offSetInitPos);
-  f.Read("offsetSize", offsetSize);
-  f.Read("listSize", listSize);
-  if (f.Has("contentRect")) contentRect = f.Object("contentRect");
-  if (f.Has("plateInstance")) {
-    plateInstance = f.Object("plateInstance");
-    if (plateInstance) plateCopy_ = list_detail::TemplateCopy::Capture(f, plateInstance.get());
-  }
-  if (f.Has("emptyPlate")) emptyPlate = f.Object("emptyPlate");
-}
-
-template <class T>
-void UiListCtrl<T>::Awake() {
-  // A control assembled in code gets its fields after it wakes: set-up then
-  // waits for the first InitListCtrl.
-  if (contentRect && plateInstance) SetupPlateInfo();
-}
-
-template <class T>
-void UiListCtrl<T>::OnDestroy() {
-  tweenPos.Kill();
-  OnRelease();
-}
-
-template <class T>
-void UiListCtrl<T>::Fail(const std::string& why) {
-  isError = true;
-  engine::LogWarning("list ", gameObject() ? gameObject()->name() : std::string("?"), ": ", why);
-}
-
-template <class T>
-void UiListCtrl<T>::SetupPlateInfo() {
-  if (isAlreadyListPlate || isError) return;
-  if (!contentRect || !plateInstance) return Fail("contentRect or plateInstance is not set");
-  plateSize = plateInstance->transform().Size();
-  scrollRect = gameObject()->template GetComponentInChildren<engine::ScrollRect>(true);
-  if (!scrollRect) return Fail("no scroll view below the list");
-
-  engine::Transform& content = contentRect->transform();
-  // Top-left (the engine's rectangles are y-down), keeping the size it had: a
-  // content stretched to the view's width stays as wide.
-  engine::Vector2 contentSize = content.Size();
-  content.anchorMin = {0, 0};
-  content.anchorMax = {0, 0};
-  content.pivot = {0, 0};
-  content.anchoredPosition = {0, 0};
-  content.sizeDelta = contentSize;
-
-  if (scrollRect->horizontal && scrollRect->vertical) return Fail("the scroll view scrolls both ways");
-  listType = scrollRect->vertical ? ListType::eVertical : ListType::eHorizontal;
-
-  engine::Vector2 view = scrollRect->transform().Size();
-  if (view.x < 0 || view.y < 0) return Fail("the scroll view has a negative size");
-
-  int plateCount = 0;
-  if (Vertical()) {
-    float step = plateSize.y + offsetSize.y;
-    if (step <= 0) return Fail("plates with gaps are not taller than 0");
-    listSizeX = std::max(1, listSize);
-    listSizeY = static_cast<int>(view.y / step) + 1;
-    plateCount = listSizeX * (listSizeY + 1);
-  } else {
-    float step = plateSize.x + offsetSize.x;
-    if (step <= 0) return Fail("plates with gaps are not wider than 0");
-    listSizeX = static_cast<int>(view.x / step) + 1;
-    listSizeY = std::max(1, listSize);
-    plateCount = (listSizeX + 1) * listSizeY;
-  }
-
-  std::vector<T*> plates = contentRect->template GetComponentsInChildren<T>(true);
-  if (static_cast<int>(plates.size()) > plateCount)
-    return Fail("the content holds " + std::to_string(plates.size()) + " plates, more than the " +
-                std::to_string(plateCount) + " the view needs");
-  while (static_cast<int>(plates.size()) < plateCount) {
-    engine::GameObject* copy = plateCopy_.Describes(plateInstance.get()) ? plateCopy_.Instantiate(contentRect.get()) : nullptr;
-    T* plate = copy ? copy->template GetComponent<T>() : nullptr;
-    if (!plate) {
-      if (copy) engine::GameObject::Destroy(copy);
-      return Fail("cannot make plates from " + plateInstance->name() +
-                  (copy ? ": it has no plate component" : ": it was not built from a template"));
-    }
-    copy->transform() = plateInstance->transform();
-    copy->SetName(plateInstance->name());
-    plates.push_back(plate);
-  }
-
-  listData.clear();
-  listData.reserve(plates.size());
-  for (size_t i = 0; i < plates.size(); ++i) {
-    plates[i]->SetIdx(static_cast<int>(i));
-    plates[i]->gameObject()->SetActive(false);
-    listData.push_back({false, engine::Ref<T>(plates[i])});
-  }
-  isAlreadyListPlate = true;
-}
-
-template <class T>
-void UiListCtrl<T>::HookPlate(T* plate) {
-  engine::Ref<T> ref(plate);
-  // A plate may outlive its control (the control removed from its object).
-  std::weak_ptr<engine::AliveToken> alive = AliveHandle();
-  auto report = [this, ref, alive](Callback UiListCtrl::*which) {
-    if (alive.expired() || !ref) return;
-    const Callback& fn = this->*which;
-    if (fn) fn(ref->Idx());
-  };
-  engine::GameObject* o = plate->gameObject();
-  if (auto* button = o->template GetComponentInChildren<engine::Button>(true))
-    button->onClick.AddListener([report] { report(&UiListCtrl::pushButtonCallback); });
-  if (auto* custom = o->template GetComponentInChildren<UiCustomButton>(true)) {
-    custom->onLongPress.AddListener([report] { report(&UiListCtrl::longPressButtonCallback); });
-    custom->onRightClick.AddListener([report] { report(&UiListCtrl::rightClickButtonCallback); });
-  }
-}
-
-template <class T>
-void UiListCtrl<T>::InitListCtrl(int data_num) {
-  if (!isAlreadyListPlate) SetupPlateInfo();
-  if (isError || !isAlreadyListPlate) return;
-  if (!isAlreadySetupCallback) {
-    for (auto& p : listData)
-      if (p.plateObject) HookPlate(p.plateObject.get());
-    isAlreadySetupCallback = true;
-  }
-  if (emptyPlate) emptyPlate->SetActive(data_num <= 0);
-
-  // A negative count is no items.
-  listDataSize = std::max(0, data_num);
-  // Back to the top, and nothing still moving it away from there.
-  tweenPos.Kill();
-  if (scrollRect) scrollRect->StopMovement();
-  contentRect->transform().anchoredPosition = {0, 0};
-
-  plateSizeList.assign(listDataSize, engine::Vector2{0, 0});
-  platePosList.assign(listDataSize, engine::Vector2{0, 0});
-  for (auto& p : listData) UpdatePlate_Core(p);
-  Update_PlateSizeList();
-  PositionsChanged();
-  Update_PlatePos();
-  Update_ContentRectSize();
-}
-
-template <class T>
-void UiListCtrl<T>::OnRelease() {
-  for (auto& p : listData)
-    if (p.plateObject) p.plateObject->OnRelease();
-}
-
-template <class T>
-void UiListCtrl<T>::Update_PlateSizeList() {
-  plateSizeList.assign(listDataSize, plateSize);
-  CalculatePlatePosList();
-}
-
-template <class T>
-void UiListCtrl<T>::CalculatePlatePosList() {
-  platePosList.resize(plateSizeList.size());
-  for (size_t d = 0; d < plateSizeList.size(); ++d) {
-    int di = static_cast<int>(d);
-    engine::Vector2 size = plateSizeList[d];
-    int column, row;
-    if (Vertical()) {
-      column = listSizeX > 1 ? di % listSizeX : 0;
-      row = listSizeX > 1 ? di / listSizeX : di;
-    } else {
-      column = listSizeY > 1 ? di / listSizeY : di;
-      row = listSizeY > 1 ? di % listSizeY : 0;
-    }
-    platePosList[d] = {offSetInitPos.x + column * (size.x + offsetSize.x),
-                       offSetInitPos.y + row * (size.y + offsetSize.y)};
-  }
-}
-
-template <class T>
-void UiListCtrl<T>::PositionsChanged() {
-  positionsAscending_[0] = list_detail::IsAscending(platePosList, 0);
-  positionsAscending_[1] = list_detail::IsAscending(platePosList, 1);
-  lineHint_ = 0;
-}
-
-template <class T>
-void UiListCtrl<T>::Update_ContentRectSize() {
-  if (plateSizeList.empty() || platePosList.empty() || !contentRect) return;
-  engine::Vector2 e = platePosList.back() + plateSizeList.back();
-  e = {std::abs(e.x), std::abs(e.y)};
-  engine::Transform& content = contentRect->transform();
-  if (Vertical()) content.sizeDelta.y = e.y;
-  else content.sizeDelta.x = e.x;
-}
-
-template <class T>
-int UiListCtrl<T>::CalcListLine(E_AXIS axis) {
-  if (!contentRect) return 0;
-  int a = axis == E_AXIS::Y ? 1 : 0;
-  engine::Vector2 at = contentRect->transform().anchoredPosition;
-  // How far the content has moved up (or left) from its rest position.
-  float s = a ? -at.y : -at.x;
-  if (s < 0 || platePosList.size() < 2) return 0;
-  float first = a ? platePosList[0].y : platePosList[0].x;
-  if (s < first) return 0;
-  int d = list_detail::FindFirstItem(platePosList, a, s, positionsAscending_[a], lineHint_);
-  int width = a ? listSizeX : listSizeY;
-  return width > 0 ? d / width : d;
-}
-
-template <class T>
-void UiListCtrl<T>::Update_PlateIndex() {
-  int line = CalcListLine(Vertical() ? E_AXIS::Y : E_AXIS::X);
-  int width = LineWidth();
-  for (size_t i = 0; i < listData.size(); ++i)
-    if (listData[i].plateObject) listData[i].plateObject->SetIdx(static_cast<int>(i) + line * width);
-}
-
-template <class T>
-void UiListCtrl<T>::Update_PlatePos() {
-  Update_PlateIndex();
-  for (auto& p : listData) {
-    T* plate = p.plateObject.get();
-    if (!plate) continue;
-    int idx = plate->Idx();
-    if (idx >= 0 && idx < listDataSize && idx < static_cast<int>(platePosList.size()))
-      plate->transform().anchoredPosition = platePosList[idx];
-  }
-}
-
-template <class T>
-void UiListCtrl<T>::ShiftLines(int lines, bool forward, int across, int along) {
-  // The grid holds `along` + 1 lines of `across` plates; line k of lane j is at j + across * k.
-  int total = along + 1;
-  if (lines >= total) {
-    // Every plate leaves the view: all are filled again, and a whole turn of the
-    // grid changes nothing, so only the remainder needs moving.
-    for (auto& p : listData) p.isUpdate = true;
-    lines %= total;
-  }
-  for (int n = 0; n < lines; ++n)
-    for (int j = 0; j < across; ++j) {
-      if (forward) {
-        ScrollCtrl_Plate taken = listData[j];
-        taken.isUpdate = true;
-        for (int k = 0; k < along; ++k) listData[j + across * k] = listData[j + across * (k + 1)];
-        listData[along * across + j] = taken;
-      } else {
-        ScrollCtrl_Plate taken = listData[along * across + j];
-        taken.isUpdate = true;
-        for (int k = along - 1; k >= 0; --k) listData[j + across * (k + 1)] = listData[j + across * k];
-        listData[j] = taken;
-      }
-    }
-}
-
-template <class T>
-void UiListCtrl<T>::UpdatePlateYList(int target) {
-  if (static_cast<int>(listData.size()) < listSizeX * (listSizeY + 1)) return;
-  ShiftLines(std::abs(listLinePosY - target), target > listLinePosY, listSizeX, listSizeY);
-  Update_PlatePos();
-  Update_PlateIndex();
-  listLinePosY = target;
-}
-
-template <class T>
-void UiListCtrl<T>::UpdatePlateXList(int target) {
-  if (static_cast<int>(listData.size()) < (listSizeX + 1) * listSizeY) return;
-  ShiftLines(std::abs(listLinePosX - target), target > listLinePosX, listSizeY, listSizeX);
-  Update_PlatePos();
-  Update_PlateIndex();
-  listLinePosX = target;
-}
-
-template <class T>
-void UiListCtrl<T>::Update() {
-  if (isError || !isAlreadyListPlate) return;
-  if (Vertical()) {
-    int line = CalcListLine(E_AXIS::Y);
-    if (line != listLinePosY) UpdatePlateYList(line);
-  } else {
-    int line = CalcListLine(E_AXIS::X);
-    if (line != listLinePosX) UpdatePlateXList(line);
-  }
-  for (auto& p : listData)
-    if (p.isUpdate) {
-      p.isUpdate = false;
-      UpdatePlate_Core(p);
-    }
-}
-
-template <class T>
-void UiListCtrl<T>::UpdatePlate_Core(ScrollCtrl_Plate& ctrlPlate) {
-  T* plate = ctrlPlate.plateObject.get();
-  if (!plate) return;
-  bool visible = plate->Idx() >= 0 && plate->Idx() < listDataSize;
-  if (plate->gameObject()->activeSelf() != visible) plate->gameObject()->SetActive(visible);
-  if (visible) UpdatePlate(ctrlPlate);
-}
-
-template <class T>
-void UiListCtrl<T>::UpdatePlateByIdx(int idx) {
-  for (auto& p : listData)
-    if (p.plateObject && p.plateObject->Idx() == idx) {
-      UpdatePlate_Core(p);
-      return;
-    }
-}
-
-template <class T>
-void UiListCtrl<T>::UpdateAllPlate() {
-  for (auto& p : listData)
-    if (p.plateObject && p.plateObject->Idx() >= 0 && p.plateObject->Idx() < listDataSize) UpdatePlate_Core(p);
-}
-
-template <class T>
-void UiListCtrl<T>::AddPlateData() {
-  if (isError || !isAlreadyListPlate) return;
-  ++listDataSize;
-  plateSizeList.push_back(plateSize);
-  platePosList.push_back({0, 0});
-  // The list is no longer empty.
-  if (emptyPlate) emptyPlate->SetActive(false);
-  Update_PlateSizeList();
-  PositionsChanged();
-  Update_ContentRectSize();
-  Update_PlatePos();
-
-  tweenPos.Kill();
-  if (scrollRect) {
-    float from = scrollRect->verticalNormalizedPosition();
-    tweenPos = engine::Tween::To(this, from, 0.f, 0.1f, [this](float v) {
-      if (scrollRect) scrollRect->SetVerticalNormalizedPosition(v);
-    });
-    tweenPos.OnComplete([this] { tweenPos = engine::TweenHandle(); });
-  }
-  for (auto& p : listData)
-    if (p.plateObject && p.plateObject->Idx() == listDataSize - 1) p.isUpdate = true;
-}
-
-// ---------------------------------------------------------------- flexible sizes
-
-template <class T>
-void UiListFlexibleCtrl<T>::Update_PlateSizeList() {
-  this->plateSizeList.resize(this->listDataSize, this->plateSize);
-  for (int i = 0; i < this->listDataSize; ++i) UpdateSize(i);
-  CalculatePlatePosList();
-}
-
-template <class T>
-void UiListFlexibleCtrl<T>::CalculatePlatePosList() {
-  auto& sizes = this->plateSizeList;
-  auto& pos = this->platePosList;
-  pos.resize(sizes.size());
-  for (size_t i = 0; i < sizes.size(); ++i) {
-    if (i == 0) {
-      pos[0] = this->offSetInitPos;
-      continue;
-    }
-    engine::Vector2 along = this->Vertical() ? engine::Vector2{0, sizes[i - 1].y} : engine::Vector2{sizes[i - 1].x, 0};
-    pos[i] = pos[i - 1] + along + this->offsetSize;
-  }
-}
 
 }  // namespace Zenfold

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "ui/ui_id.h"

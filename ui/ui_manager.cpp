@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log.h"
 #include "engine/template.h"
 #include "ui/ui_utility.h"

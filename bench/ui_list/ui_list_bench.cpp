@@ -11,6 +11,7 @@
 #include "engine/text.h"
 #include "engine/tween.h"
 #include "engine/ui_events.h"
+#include "engine/widgets.h"
 #include "engine/world.h"
 #include "frame/register.h"
 #include "ui/register.h"

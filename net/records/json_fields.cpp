@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 namespace Zenfold {
 namespace json_fields {
 
@@ -31,6 +33,43 @@ bool ReadValue(const Json& value, bool& out) {
 bool ReadValue(const Json& value, std::string& out) {
   if (!value.is_string()) return false;
   out = value.get_ref<const std::string&>();
+  return true;
+}
+
+void WriteValue(Json& out, std::int32_t value) { out = value; }
+void WriteValue(Json& out, bool value) { out = value; }
+void WriteValue(Json& out, const std::string& value) { out = value; }
+
+bool IsObject(const Json& value) { return value.is_object(); }
+
+const Json* FindMember(const Json& object, const char* key) {
+  auto it = object.find(key);
+  return it != object.end() ? &*it : nullptr;
+}
+
+bool IsArray(const Json& value) { return value.is_array(); }
+std::size_t ArraySize(const Json& array) { return array.size(); }
+const Json& ArrayElement(const Json& array, std::size_t index) { return array[index]; }
+
+void MakeObject(Json& out) { out = Json::object(); }
+void MakeArray(Json& out) { out = Json::array(); }
+Json& Member(Json& object, const char* key) { return object[key]; }
+
+Json& Append(Json& array) {
+  array.push_back(Json());
+  return array.back();
+}
+
+std::string WriteText(int indent, void (*write)(Json& out, const void* record), const void* record) {
+  Json json;
+  write(json, record);
+  return json.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
+bool ReadText(std::string_view text, void (*read)(const Json& object, void* record), void* record) {
+  Json json;
+  if (!ParseJsonText(text, json)) return false;
+  read(json, record);
   return true;
 }
 

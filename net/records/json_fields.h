@@ -2,12 +2,20 @@
 //
 // Every record lists its fields once, in wire order, in a static template
 //   template <class R, class V> static void Fields(R& r, V&& v) { Base::Fields(r, v); v("key", r.field); ... }
-// and the generic ToJson / FromJson below walk that list. Writing keeps the
-// listed key order (ordered_json). Reading never throws: a key that is absent
-// or holds a value of the wrong type leaves the field at its default, unknown
-// keys are ignored, and a 32-bit int only accepts integral numbers in range.
+// and the generic ToJsonText / ParseRecord below walk that list. Writing keeps
+// the listed key order (ordered_json). Reading never throws: a key that is
+// absent or holds a value of the wrong type leaves the field at its default,
+// unknown keys are ignored, and a 32-bit int only accepts integral numbers in range.
+//
+// [Light] Only the walk over a record's fields is template code here; every step
+// that touches a JSON value (a leaf, a key, an array element, the text) is a
+// plain function in json_fields.cpp. So this header needs no more than the JSON
+// forward declarations, and the many files that see records do not compile the
+// JSON library. A file that builds or inspects JSON values itself includes
+// <nlohmann/json.hpp>.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace Zenfold {
 
@@ -28,9 +36,33 @@ bool ReadValue(const Json& value, std::int32_t& out);
 bool ReadValue(const Json& value, bool& out);
 bool ReadValue(const Json& value, std::string& out);
 
-inline Json WriteValue(std::int32_t value) { return Json(value); }
-inline Json WriteValue(bool value) { return Json(value); }
-inline Json WriteValue(const std::string& value) { return Json(value); }
+// Leaf writers: `out` becomes the value.
+void WriteValue(Json& out, std::int32_t value);
+void WriteValue(Json& out, bool value);
+void WriteValue(Json& out, const std::string& value);
+
+// The steps of the walk that look into a JSON value.
+bool IsObject(const Json& value);
+// The member `key` of an object; null when it has none.
+const Json* FindMember(const Json& object, const char* key);
+bool IsArray(const Json& value);
+std::size_t ArraySize(const Json& array);
+const Json& ArrayElement(const Json& array, std::size_t index);
+// `out` becomes an empty object, or an empty array.
+void MakeObject(Json& out);
+void MakeArray(Json& out);
+// The member `key` of an object, added as null when it has none.
+Json& Member(Json& object, const char* key);
+// A new null element at the end of an array.
+Json& Append(Json& array);
+
+// A JSON value made here, filled by `write` and returned as text: compact when
+// `indent` is negative, else indented by that many spaces. Invalid UTF-8 in a
+// field is replaced rather than thrown.
+std::string WriteText(int indent, void (*write)(Json& out, const void* record), const void* record);
+// Parses `text`; when it is a JSON object, `read` takes the fields from it.
+// False (and `read` not called) for text that is not a JSON object.
+bool ReadText(std::string_view text, void (*read)(const Json& object, void* record), void* record);
 
 template <class T>
 concept Record = requires(T& r) { T::Fields(r, [](const char*, auto&) {}); };
@@ -39,13 +71,13 @@ template <class T>
 concept IntEnum = std::is_enum_v<T>;
 
 template <Record T>
-Json WriteValue(const T& record);
+void WriteValue(Json& out, const T& record);
 template <Record T>
 bool ReadValue(const Json& value, T& out);
 
 template <IntEnum E>
-Json WriteValue(E value) {
-  return Json(static_cast<std::int32_t>(value));
+void WriteValue(Json& out, E value) {
+  WriteValue(out, static_cast<std::int32_t>(value));
 }
 
 template <IntEnum E>
@@ -57,58 +89,61 @@ bool ReadValue(const Json& value, E& out) {
 }
 
 template <class T>
-Json WriteValue(const std::vector<T>& list) {
-  Json array = Json::array();
-  for (const T& item : list) array.push_back(WriteValue(item));
-  return array;
+void WriteValue(Json& out, const std::vector<T>& list) {
+  MakeArray(out);
+  for (const T& item : list) WriteValue(Append(out), item);
 }
 
 // A list that is not an array is absent; an element of the wrong type is
 // skipped rather than turned into a default element.
 template <class T>
 bool ReadValue(const Json& value, std::vector<T>& out) {
-  if (!value.is_array()) return false;
+  if (!IsArray(value)) return false;
+  const std::size_t size = ArraySize(value);
   out.clear();
-  out.reserve(value.size());
-  for (const Json& element : value) {
+  out.reserve(size);
+  for (std::size_t i = 0; i < size; ++i) {
     T item{};
-    if (ReadValue(element, item)) out.push_back(std::move(item));
+    if (ReadValue(ArrayElement(value, i), item)) out.push_back(std::move(item));
   }
   return true;
 }
 
 template <Record T>
-Json WriteValue(const T& record) {
-  Json object = Json::object();
-  T::Fields(record, [&object](const char* key, const auto& field) { object[key] = WriteValue(field); });
-  return object;
+void WriteValue(Json& out, const T& record) {
+  MakeObject(out);
+  T::Fields(record, [&out](const char* key, const auto& field) { WriteValue(Member(out, key), field); });
 }
 
 // A nested record that is not an object is absent; inside it each field is
 // read on its own, so one bad field does not discard its neighbours.
 template <Record T>
 bool ReadValue(const Json& value, T& out) {
-  if (!value.is_object()) return false;
+  if (!IsObject(value)) return false;
   T::Fields(out, [&value](const char* key, auto& field) {
-    auto it = value.find(key);
-    if (it != value.end()) ReadValue(*it, field);
+    if (const Json* member = FindMember(value, key)) ReadValue(*member, field);
   });
   return true;
 }
 
-}  // namespace json_fields
-
-template <json_fields::Record T>
-Json ToJson(const T& record) {
-  return json_fields::WriteValue(record);
+template <Record T>
+std::string WriteRecordText(int indent, const T& record) {
+  return WriteText(
+      indent, [](Json& out, const void* r) { WriteValue(out, *static_cast<const T*>(r)); }, &record);
 }
 
-// Compact UTF-8 text; invalid UTF-8 in a field is replaced rather than thrown.
-std::string DumpCompact(const Json& json);
+}  // namespace json_fields
 
+// Compact UTF-8 text of a record.
 template <json_fields::Record T>
 std::string ToJsonText(const T& record) {
-  return DumpCompact(ToJson(record));
+  return json_fields::WriteRecordText(-1, record);
+}
+
+// The same text indented by four spaces, for files people read.
+template <json_fields::Record T>
+std::string ToIndentedJsonText(const T& record) {
+  return json_fields::WriteRecordText(4, record);
 }
 
 // Fills `out` from `json`; false when `json` is not an object (out is then a default record).
@@ -118,16 +153,27 @@ bool FromJson(const Json& json, T& out) {
   return json_fields::ReadValue(json, out);
 }
 
+// Reads the fields that `text` holds into `out`; the fields it lacks keep their
+// values. False, with `out` untouched, for text that is not a JSON object.
+template <json_fields::Record T>
+bool ParseRecordInto(std::string_view text, T& out) {
+  return json_fields::ReadText(
+      text, [](const Json& object, void* r) { json_fields::ReadValue(object, *static_cast<T*>(r)); }, &out);
+}
+
 // Parses `text` into `out`. False for text that is not a JSON object; `out`
 // is then a default record, still safe to use.
-bool ParseJsonText(std::string_view text, Json& out);
-
 template <json_fields::Record T>
 bool ParseRecord(std::string_view text, T& out) {
   out = T{};
-  Json json;
-  if (!ParseJsonText(text, json)) return false;
-  return json_fields::ReadValue(json, out);
+  return ParseRecordInto(text, out);
 }
+
+// Compact UTF-8 text; invalid UTF-8 in a field is replaced rather than thrown.
+std::string DumpCompact(const Json& json);
+
+// Parses `text` into `out`. False for text that is not a JSON object; `out`
+// is then an empty object.
+bool ParseJsonText(std::string_view text, Json& out);
 
 }  // namespace Zenfold

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "battle/chara_anim.h"
 #include "engine/app.h"
 #include "engine/resources.h"

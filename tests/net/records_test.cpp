@@ -4,6 +4,12 @@
 
 #include "net/records.h"
 
+// Seeing records must not compile the JSON library: the record headers need
+// only its forward declarations (net/records/json_fields.h, [Light]).
+#ifdef INCLUDE_NLOHMANN_JSON_HPP_
+#error "net/records.h includes <nlohmann/json.hpp>"
+#endif
+
 namespace Zenfold {
 namespace {
 
@@ -116,6 +122,20 @@ TEST(RecordReadTest, AbsentKeysLeaveDefaults) {
   ASSERT_TRUE(ParseRecord("{}", raid));
   EXPECT_EQ(raid.weapon.weaponId, 0);
   EXPECT_TRUE(raid.history.empty());
+}
+
+TEST(RecordReadTest, ParseRecordIntoKeepsWhatTheTextLacksAndIgnoresNonObjects) {
+  LoginApiResponse login;
+  login.userName = "まえ";
+  login.code = 7;
+  ASSERT_TRUE(ParseRecordInto(R"({"code":3,"message":"m"})", login));
+  EXPECT_EQ(login.code, 3);
+  EXPECT_EQ(login.message, "m");
+  EXPECT_EQ(login.userName, "まえ");
+  EXPECT_FALSE(ParseRecordInto("[1,2]", login));
+  EXPECT_FALSE(ParseRecordInto("{\"code\":", login));
+  EXPECT_EQ(login.code, 3);
+  EXPECT_EQ(login.userName, "まえ");
 }
 
 TEST(RecordReadTest, FailureBodyParsesIntoAnyResponse) {

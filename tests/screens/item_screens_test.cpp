@@ -151,8 +151,8 @@ class ItemScreensTest : public ::testing::Test {
   // The active plates of a list, by the data index they show.
   static std::vector<UiItemListPlate*> Plates(UiItemList* list) {
     std::vector<UiItemListPlate*> out;
-    for (auto& p : list->equipListCtrl->listData)
-      if (p.plateObject && p.plateObject->gameObject()->activeInHierarchy()) out.push_back(p.plateObject.get());
+    for (UiItemListPlate* p : list->equipListCtrl->Plates())
+      if (p && p->gameObject()->activeInHierarchy()) out.push_back(p);
     std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->Idx() < b->Idx(); });
     return out;
   }

@@ -14,6 +14,7 @@
 #include "engine/time.h"
 #include "engine/tween.h"
 #include "engine/ui_events.h"
+#include "engine/widgets.h"
 #include "engine/world.h"
 #include "frame/register.h"
 #include "ui/register.h"

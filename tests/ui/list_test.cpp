@@ -6,6 +6,7 @@
 #include <set>
 
 #include "list_fixture.h"
+#include "ui/ui_custom_button.h"
 
 using namespace listtest;
 using Zenfold::E_AXIS;
@@ -21,7 +22,7 @@ void ExpectArranged(L* list, int line) {
   bool vertical = list->listType == L::ListType::eVertical;
   int width = vertical ? list->listSizeX : list->listSizeY;
   for (size_t i = 0; i < list->listData.size(); ++i) {
-    TestPlate* plate = list->listData[i].plateObject.get();
+    TestPlate* plate = list->PlateAt(i);
     ASSERT_NE(plate, nullptr);
     int idx = line * width + static_cast<int>(i);
     EXPECT_EQ(plate->Idx(), idx) << "grid position " << i;
@@ -73,11 +74,11 @@ TEST_P(ListGeometryTest, PlateGridFillsTheViewPlusOneLine) {
   EXPECT_EQ(static_cast<int>(Content()->ChildCount()), c.plates);
   EXPECT_EQ(list->plateSize, c.plate);
   // Copies of the template: its size, its name and fields resolved inside each copy.
-  for (auto& p : list->listData) {
-    EXPECT_EQ(p.plateObject->transform().sizeDelta, c.plate);
-    EXPECT_EQ(p.plateObject->gameObject()->name(), "PlateTemplate");
-    EXPECT_NE(p.plateObject->label.get(), nullptr);
-    EXPECT_FALSE(p.plateObject->gameObject()->activeSelf());
+  for (TestPlate* p : list->Plates()) {
+    EXPECT_EQ(p->transform().sizeDelta, c.plate);
+    EXPECT_EQ(p->gameObject()->name(), "PlateTemplate");
+    EXPECT_NE(p->label.get(), nullptr);
+    EXPECT_FALSE(p->gameObject()->activeSelf());
   }
   // The number of plates never depends on the number of items.
   list->InitListCtrl(10000);
@@ -496,15 +497,39 @@ TEST_F(ListTest, UsesPlatesUnderTheContentFirstAndCopiesAnIncludedPlate) {
   EXPECT_EQ(list->listData[0].plateObject->gameObject(), first);
   EXPECT_EQ(list->listData[1].plateObject->gameObject(), second);
   for (size_t i = 2; i < 7; ++i) {
-    TestPlate* copy = list->listData[i].plateObject.get();
+    TestPlate* copy = list->PlateAt(i);
     EXPECT_EQ(copy->gameObject()->name(), "Plate");
     EXPECT_NE(copy->label.get(), nullptr) << "the copy's own label";
-    EXPECT_NE(copy->label.get(), list->listData[0].plateObject->label.get());
+    EXPECT_NE(copy->label.get(), list->PlateAt(0)->label.get());
   }
   list->InitListCtrl(7);
   Frame();
   ExpectArranged(list, 0);
-  EXPECT_EQ(list->listData[4].plateObject->label->text(), "Item 4");
+  EXPECT_EQ(list->PlateAt(4)->label->text(), "Item 4");
+}
+
+// A plate of another list's class under the content is not one of this list's plates.
+class OtherPlate : public Zenfold::UiListPlateBase {
+  ENGINE_COMPONENT(OtherPlate)
+};
+
+TEST_F(ListTest, TakesOnlyPlatesOfItsOwnClass) {
+  TestList* list = Load();
+  engine::GameObject* foreign = engine::GameObject::Create("Foreign", Content());
+  auto* other = foreign->AddComponent<OtherPlate>();
+  other->SetIdx(42);
+  Activate();
+  ASSERT_FALSE(list->isError);
+  ASSERT_EQ(list->listData.size(), 7u);
+  for (TestPlate* p : list->Plates()) {
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(p->gameObject(), foreign);
+  }
+  list->InitListCtrl(20);
+  Wheel(kViewCenter, -3);
+  Frame();
+  EXPECT_EQ(other->Idx(), 42);
+  EXPECT_TRUE(foreign->activeSelf());
 }
 
 TEST_F(ListTest, ReleasesEveryPlate) {
@@ -512,10 +537,10 @@ TEST_F(ListTest, ReleasesEveryPlate) {
   Activate();
   list->InitListCtrl(3);
   list->OnRelease();
-  for (auto& p : list->listData) EXPECT_EQ(p.plateObject->releases, 1);
+  for (TestPlate* p : list->Plates()) EXPECT_EQ(p->releases, 1);
   // Taking the control away leaves the plates, released once more.
   std::vector<engine::Ref<TestPlate>> plates;
-  for (auto& p : list->listData) plates.push_back(p.plateObject);
+  for (TestPlate* p : list->Plates()) plates.push_back(p);
   int pressed = 0;
   list->PushButtonCallback([&](int) { ++pressed; });
   root_->RemoveComponent(list);
