@@ -128,8 +128,8 @@ class RaidScreensTest : public screentest::ServerTest {
   template <class Plate, class List>
   static std::vector<Plate*> Plates(List* list) {
     std::vector<Plate*> out;
-    for (auto& p : list->listData)
-      if (p.plateObject && p.plateObject->gameObject()->activeInHierarchy()) out.push_back(p.plateObject.get());
+    for (Plate* p : list->Plates())
+      if (p && p->gameObject()->activeInHierarchy()) out.push_back(p);
     std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->Idx() < b->Idx(); });
     return out;
   }
