@@ -10,6 +10,8 @@ find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(Boost 1.74 REQUIRED)
 find_package(Threads REQUIRED)
+# The asset generator writes PNGs with zlib, which comes with libpng (a dependency of SDL2_image's package).
+find_package(ZLIB REQUIRED)
 if(RAID_BUILD_TESTS)
   find_package(GTest REQUIRED)
   # Throwaway HTTP servers inside tests. Debian ships cpp-httplib compiled, with
