@@ -12,7 +12,10 @@
 #include <sstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "support/process.h"
+#include "support/server_api.h"
 #include "support/server_process.h"
 #include "support/temp_dir.h"
 
@@ -55,6 +58,23 @@ class ClientScriptTest : public ::testing::Test {
     return run.exitCode;
   }
   std::string ServerLog() const { return server_->Log(); }
+  // Joins, over HTTP as a second device of the player the client signed up
+  // would, the open raid that starts last; its id, or null when none could be joined.
+  nlohmann::json JoinLatestRaidOverHttp() const {
+    const nlohmann::json prefs =
+        nlohmann::json::parse(testsupport::ReadFile(dir_ / "client/prefs.json"), nullptr, false);
+    if (!prefs.is_object()) return nullptr;
+    const testsupport::Api api(server_->Port());
+    const testsupport::Reply login = api.Call(
+        Zenfold::ApiId::login, {{"uniqueId", prefs.value("uuid", "")}, {"userId", prefs.value("userId", "")}});
+    if (login.status != 200) return nullptr;
+    const std::string cookie = login.setCookie.substr(0, login.setCookie.find(';'));
+    const testsupport::Reply list = api.Call(Zenfold::ApiId::getRaidList, {}, cookie);
+    if (list.status != 200 || !list.body.contains("raids") || list.body.at("raids").empty()) return nullptr;
+    const nlohmann::json raidId = list.body.at("raids").back().at("raidId");
+    const bool joined = api.Call(Zenfold::ApiId::participateRaid, {{"raidId", raidId}}, cookie).status == 200;
+    return joined ? raidId : nlohmann::json();
+  }
   // Extra raid_server options (its raid schedule); none by default.
   virtual std::vector<std::string> ServerArgs() const { return {}; }
 
@@ -92,12 +112,24 @@ class RaidScriptTest : public ClientScriptTest {
   }
 };
 
-// A raid every five seconds, fought a second after its start.
+// A raid every five seconds, fought a second after its start. Every raid is
+// the shipped first one with a known table: rank 1 wins a helmet, the rest a
+// material, so the messages of a collected reward are known.
 class ShortRaidScheduleTest : public ClientScriptTest {
  protected:
   std::vector<std::string> ServerArgs() const override {
-    return {"--raid-every", "5", "--raid-lead", "30", "--battle-delay", "1"};
+    nlohmann::json rules = nlohmann::json::parse(
+        testsupport::ReadFile(std::string(RAID_SCREENS_SOURCE_DIR) + "/../../server/data/game_rules.json"));
+    nlohmann::json raid = rules.at("raids").at(0);
+    raid["rewards"] = nlohmann::json::array({{{"rank", 1}, {"type", 2}, {"itemId", 2003}, {"num", 1}},
+                                             {{"rank", 11}, {"type", 3}, {"itemId", 3001}, {"num", 2}}});
+    rules["raids"] = nlohmann::json::array({raid});
+    EXPECT_TRUE(rulesDir_.Write("rules.json", rules.dump()));
+    return {"--raid-every", "5", "--raid-lead", "30", "--battle-delay", "1", "--rules", rulesDir_ / "rules.json"};
   }
+
+ private:
+  testsupport::TempDir rulesDir_{"raid_rules"};
 };
 
 TEST_F(RaidScriptTest, JoinFromTheBossListThenWaitThenCancelFromTheDetail) {
@@ -112,13 +144,28 @@ TEST_F(RaidScriptTest, JoinFromTheBossListThenWaitThenCancelFromTheDetail) {
   EXPECT_EQ(CountLines(log, "/raid/battle-list "), 4 + 1);  // the checks, and the reload after joining
 }
 
-TEST_F(ShortRaidScheduleTest, AJoinedRaidThatHasEndedIsMarkedAndOffered) {
+// The whole round through the game's own screens: join from the boss list,
+// come back after the battle, see the result and collect the reward.
+TEST_F(ShortRaidScheduleTest, AJoinedRaidThatHasEndedIsMarkedOfferedAndCollected) {
   ASSERT_EQ(Play("raid_join_soon"), 0) << output_;
   // The joined raid starts within ten seconds and is fought a second later;
   // the client is not running meanwhile.
   std::this_thread::sleep_for(std::chrono::seconds(13));
   ASSERT_EQ(Play("raid_battle_ended", ""), 0) << output_;
-  EXPECT_EQ(CountLines(ServerLog(), "/raid/participate 200"), 1);
+  const std::string log = ServerLog();
+  EXPECT_EQ(CountLines(log, "/raid/participate 200"), 1);
+  EXPECT_EQ(CountLines(log, "/raid/reward 200"), 1);
+}
+
+// A raid still to come is told before an ended one waiting for its result.
+TEST_F(ShortRaidScheduleTest, APendingRaidIsToldBeforeAnEndedOne) {
+  ASSERT_EQ(Play("raid_join_soon"), 0) << output_;
+  std::this_thread::sleep_for(std::chrono::seconds(13));
+  // The last raid of the list starts about half a minute from now: still
+  // pending while the next script plays.
+  ASSERT_FALSE(JoinLatestRaidOverHttp().is_null()) << ServerLog();
+  ASSERT_EQ(Play("raid_pending_and_ended", ""), 0) << output_;
+  EXPECT_EQ(CountLines(ServerLog(), "/raid/reward "), 0);
 }
 
 }  // namespace
