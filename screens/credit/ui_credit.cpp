@@ -1,11 +1,10 @@
 #include "screens/credit/ui_credit.h"
 
-#include <algorithm>
-
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/template.h"
 #include "screens/credit/credit_list.h"
+#include "ui/ui_popup_text_scroll.h"
 
 namespace Molvex {
 
@@ -33,17 +32,8 @@ void UiCredit::StartUiCommon() {
     engine::LogWarning("credits: ", creditList, ": ", why);
   label->SetText(CreditList::Text(sections));
 
-  // The content grows with the text (keeping its margin), and every opening starts at the top.
-  if (auto* scroll = label->gameObject()->GetComponentInParent<engine::ScrollRect>()) {
-    if (engine::GameObject* content = scroll->content()) {
-      auto& t = content->transform();
-      const float margin = t.Size().y - label->transform().Size().y;
-      const float view = scroll->viewport()->transform().Size().y;
-      t.sizeDelta.y = std::max(label->PreferredHeight() + margin, view);
-    }
-    scroll->StopMovement();
-    scroll->SetVerticalNormalizedPosition(1.f);
-  }
+  // Every opening starts at the top of the list.
+  Zenfold::UiPopupTextScroll::FitScrollToText(*label);
 }
 
 }  // namespace Molvex
