@@ -6,7 +6,6 @@
 
 #include "data/save_key.h"
 #include "engine/platform.h"
-#include "frame/scene_transition_manager.h"
 #include "screens/credit/credit_list.h"
 #include "screens/credit/ui_credit.h"
 #include "screens/option/ui_option.h"
@@ -27,23 +26,11 @@ namespace {
 
 using std::chrono::seconds;
 
-// Records each time its effect object is played (activated).
-class FadeProbe : public engine::Component {
-  ENGINE_COMPONENT(FadeProbe)
- public:
-  std::vector<std::string>* log = nullptr;
-
- protected:
-  void OnEnable() override {
-    if (log) log->push_back(gameObject()->name());
-  }
-};
-
 class OptionScreensTest : public screentest::ServerTest {
  protected:
   void RegisterScreens() override {
     Molvex::RegisterScreenComponents();
-    engine::ComponentRegistry::Register<FadeProbe>();
+    engine::ComponentRegistry::Register<screentest::EffectProbe>();
   }
   void SetUp() override {
     ServerTest::SetUp();
@@ -53,25 +40,7 @@ class OptionScreensTest : public screentest::ServerTest {
     sound_->Initialize();
     sound_->LoadSoundList("System");
     root->soundManager = sound_;
-    auto* manager = engine::GameObject::Create("SceneTransitionManager");
-    manager->transform().StretchToParent();
-    auto* effects = manager->AddComponent<SceneChangeEffect>();
-    for (const char* name : {"ToBlack0", "ToBlack1", "eScaleIn", "eScaleOut", "eDissolveIn", "eDissolveOut"}) {
-      auto* effect = engine::GameObject::Create(name, manager);
-      effect->SetActive(false);
-      effect->AddComponent<FadeProbe>()->log = &events;
-      effects->_SceneEffectPrefabs.emplace_back(effect);
-    }
-    transitions = manager->AddComponent<SceneTransitionManager>();
-    SceneTransitionManager::SetLoadingOverlay(
-        [this] {
-          events.push_back("overlay open");
-          UiUtility::StartUI(UI_ID::Ui_Loading);
-        },
-        [this] {
-          events.push_back("overlay close");
-          UiUtility::EndUI(UI_ID::Ui_Loading);
-        });
+    transitions = screentest::CreateRecordingTransitions(events);
     ASSERT_TRUE(ChangeTo(SceneId::CharaEquip));
     engine::PlayerPrefs::DeleteKey(SaveKey::SePlayKey);
     engine::PlayerPrefs::DeleteKey(SaveKey::BgmPlayKey);
@@ -225,7 +194,9 @@ TEST_F(OptionScreensTest, ThePopupsEndLeavesForTheEquipmentSceneUnlessItWentToTh
     option->EndUI(k.returned);
     app.Frames(30);
     EXPECT_TRUE(SceneIs(k.expected));
-    if (k.expected == SceneId::Option) ASSERT_TRUE(ChangeTo(SceneId::CharaEquip));
+    if (k.expected == SceneId::Option) {
+      ASSERT_TRUE(ChangeTo(SceneId::CharaEquip));
+    }
   }
 }
 
