@@ -10,6 +10,8 @@
 #include "screens/chara_top/ui_header.h"
 #include "screens/check_exist_raid/register_raid.h"
 #include "screens/items/register_items.h"
+#include "screens/option/register_option.h"
+#include "screens/ranking/register_ranking.h"
 #include "screens/register_user/register_user_scene.h"
 #include "screens/shared_object.h"
 #include "screens/title/title_scene.h"
@@ -38,6 +40,8 @@ void RegisterScreenComponents() {
   RegisterItemScreenComponents();
   RegisterBattleResultComponents();
   RegisterRaidScreenComponents();
+  RegisterOptionScreenComponents();
+  RegisterRankingScreenComponents();
 }
 
 }  // namespace Molvex

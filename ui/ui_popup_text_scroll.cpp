@@ -19,21 +19,23 @@ void UiPopupTextScroll::CastData(const UiObject& data) {
 
 void UiPopupTextScroll::StartUiCommon() {
   UiPopupBase::StartUiCommon();
-  engine::Text* label = drawingText.get();
-  if (!label) return;
-  // The content grows with the text, and each opening starts at its top.
-  if (auto* scroll = label->gameObject()->GetComponentInParent<engine::ScrollRect>()) {
-    if (engine::GameObject* content = scroll->content()) {
-      // The content is anchored to the top of the view; the label fills it with
-      // a margin, which stays as it is.
-      auto& t = content->transform();
-      const float margin = t.Size().y - label->transform().Size().y;
-      const float view = scroll->viewport()->transform().Size().y;
-      t.sizeDelta.y = std::max(label->PreferredHeight() + margin, view);
-    }
-    scroll->StopMovement();
-    scroll->SetVerticalNormalizedPosition(1.f);
+  // Each opening starts at the top of the text.
+  if (engine::Text* label = drawingText.get()) FitScrollToText(*label);
+}
+
+void UiPopupTextScroll::FitScrollToText(engine::Text& label) {
+  auto* scroll = label.gameObject()->GetComponentInParent<engine::ScrollRect>();
+  if (!scroll) return;
+  if (engine::GameObject* content = scroll->content()) {
+    // The content is anchored to the top of the view; the label fills it with
+    // a margin, which stays as it is.
+    auto& t = content->transform();
+    const float margin = t.Size().y - label.transform().Size().y;
+    const float view = scroll->viewport()->transform().Size().y;
+    t.sizeDelta.y = std::max(label.PreferredHeight() + margin, view);
   }
+  scroll->StopMovement();
+  scroll->SetVerticalNormalizedPosition(1.f);
 }
 
 }  // namespace Zenfold

@@ -24,18 +24,6 @@ using EndRaid = GetEndRaidListApiResponse::EndRaidResponseData;
 
 namespace {
 
-// Records each time its effect object is played (activated).
-class EffectProbe : public engine::Component {
-  ENGINE_COMPONENT(EffectProbe)
- public:
-  std::vector<std::string>* log = nullptr;
-
- protected:
-  void OnEnable() override {
-    if (log) log->push_back(gameObject()->name());
-  }
-};
-
 RewardResponseData Reward(int rank, ItemType type, int itemId, const char* name, int num, const char* resourceId) {
   RewardResponseData r;
   r.rank = rank;
@@ -53,7 +41,7 @@ class BattleResultServerTest : public screentest::ServerTest {
  protected:
   void RegisterScreens() override {
     Molvex::RegisterScreenComponents();
-    engine::ComponentRegistry::Register<EffectProbe>();
+    engine::ComponentRegistry::Register<screentest::EffectProbe>();
   }
   std::vector<std::string> ServerArgs() const override {
     return {"--raid-every", "2", "--raid-lead", "6", "--battle-delay", "1"};
@@ -62,27 +50,9 @@ class BattleResultServerTest : public screentest::ServerTest {
   void SetUp() override {
     ServerTest::SetUp();
     if (HasFatalFailure()) return;
-    // The boot scene's manager, with effects that only record that they were played.
-    auto* manager = engine::GameObject::Create("SceneTransitionManager");
-    manager->transform().StretchToParent();
-    auto* effects = manager->AddComponent<SceneChangeEffect>();
-    for (const char* name : {"ToBlack0", "ToBlack1", "eScaleIn", "eScaleOut", "eDissolveIn", "eDissolveOut"}) {
-      auto* effect = engine::GameObject::Create(name, manager);
-      effect->SetActive(false);
-      effect->AddComponent<EffectProbe>()->log = &events;
-      effects->_SceneEffectPrefabs.emplace_back(effect);
-    }
-    transitions = manager->AddComponent<SceneTransitionManager>();
-    ASSERT_EQ(transitions->sceneChangeEffectController.get(), effects);
-    SceneTransitionManager::SetLoadingOverlay(
-        [this] {
-          events.push_back("overlay open");
-          UiUtility::StartUI(UI_ID::Ui_Loading);
-        },
-        [this] {
-          events.push_back("overlay close");
-          UiUtility::EndUI(UI_ID::Ui_Loading);
-        });
+    transitions = screentest::CreateRecordingTransitions(events);
+    ASSERT_EQ(transitions->sceneChangeEffectController.get(), transitions->gameObject()->GetComponent<SceneChangeEffect>());
+    ASSERT_NE(transitions->sceneChangeEffectController.get(), nullptr);
   }
   void TearDown() override {
     SceneTransitionManager::SetLoadingOverlay(nullptr, nullptr);

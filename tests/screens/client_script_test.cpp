@@ -103,6 +103,14 @@ TEST_F(ClientScriptTest, MaterialListFromTheHeader) {
   EXPECT_EQ(CountLines(ServerLog(), "/equip/weapon "), 0);
 }
 
+TEST_F(ClientScriptTest, OptionSwitchesAreStoredAndTheCreditsLeadBackHome) {
+  ASSERT_EQ(Play("option_round_trip"), 0) << output_;
+}
+
+TEST_F(ClientScriptTest, RankingOpensEmptyAndClosesToTheEquipmentScreen) {
+  ASSERT_EQ(Play("ranking"), 0) << output_;
+}
+
 // Raids on a schedule of minutes: the nearest starts within ten minutes, the
 // farthest in about an hour, so nothing starts while the script plays.
 class RaidScriptTest : public ClientScriptTest {

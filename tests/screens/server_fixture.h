@@ -18,6 +18,8 @@
 #include "engine/world.h"
 #include "core/pause.h"
 #include "frame/register.h"
+#include "frame/scene_change_effect.h"
+#include "frame/scene_transition_manager.h"
 #include "screens/shared_object.h"
 #include "net/api_client.h"
 #include "net/api_utility.h"
@@ -41,6 +43,46 @@ using namespace std::chrono_literals;
 class TaskHost : public engine::Component {
   ENGINE_COMPONENT(TaskHost)
 };
+
+// Records each time its effect object is played (activated).
+class EffectProbe : public engine::Component {
+  ENGINE_COMPONENT(EffectProbe)
+ public:
+  std::vector<std::string>* log = nullptr;
+
+ protected:
+  void OnEnable() override {
+    if (log) log->push_back(gameObject()->name());
+  }
+};
+
+// The boot scene's transition manager, with effects that only record that they
+// were played and a loading overlay that records its opening and closing into
+// `events`. Register EffectProbe first; undo the overlay hooks with
+// SceneTransitionManager::SetLoadingOverlay(nullptr, nullptr).
+inline Zenfold::SceneTransitionManager* CreateRecordingTransitions(std::vector<std::string>& events) {
+  using namespace Zenfold;
+  auto* manager = engine::GameObject::Create("SceneTransitionManager");
+  manager->transform().StretchToParent();
+  auto* effects = manager->AddComponent<SceneChangeEffect>();
+  for (const char* name : {"ToBlack0", "ToBlack1", "eScaleIn", "eScaleOut", "eDissolveIn", "eDissolveOut"}) {
+    auto* effect = engine::GameObject::Create(name, manager);
+    effect->SetActive(false);
+    effect->AddComponent<EffectProbe>()->log = &events;
+    effects->_SceneEffectPrefabs.emplace_back(effect);
+  }
+  auto* transitions = manager->AddComponent<SceneTransitionManager>();
+  SceneTransitionManager::SetLoadingOverlay(
+      [&events] {
+        events.push_back("overlay open");
+        UiUtility::StartUI(UI_ID::Ui_Loading);
+      },
+      [&events] {
+        events.push_back("overlay close");
+        UiUtility::EndUI(UI_ID::Ui_Loading);
+      });
+  return transitions;
+}
 
 class ServerTest : public ::testing::Test {
  protected:

@@ -1,0 +1,27 @@
+// How an on/off toggle looks: one child object shows while the toggle on the
+// same object is on, another while it is off. The toggle's own graphic can only
+// be hidden, which is not enough for a switch with an "ON" and an "OFF" face.
+// Fields: "onLook", "offLook" (object paths).
+#pragma once
+
+#include "engine/widgets.h"
+
+namespace Molvex {
+
+class UiSwitchLook : public engine::Component {
+  ENGINE_COMPONENT(UiSwitchLook)
+ public:
+  engine::Ref<engine::GameObject> onLook, offLook;
+
+  void Deserialize(const engine::TemplateFields& f) override;
+
+ protected:
+  void OnEnable() override;
+  // Follows the toggle every frame, so a change made without notification shows too.
+  void Update() override;
+
+ private:
+  void Show();
+};
+
+}  // namespace Molvex

@@ -1,0 +1,8 @@
+// Registers, for templates, the ranking popup with its list and plates.
+#pragma once
+
+namespace Molvex {
+
+void RegisterRankingScreenComponents();
+
+}  // namespace Molvex
