@@ -612,6 +612,39 @@ TEST(AssetgenText, JapaneseWrapsWithinTheWidthAndKeepsPunctuationOffLineStarts) 
   EXPECT_EQ(assetgen::WrapText(fonts, "一行目\n二行目", 30, false, 1000), (std::vector<std::string>{"一行目", "二行目"}));
 }
 
+// The equipment help page names the slots with the equipment screen's own captions, and
+// each caption sits clear of every slot frame and inside the illustration box.
+TEST(AssetgenTutorial, EquipPageCaptionsAreTheScreensWordsAndClearOfTheFrames) {
+  const json screen = ReadJson(fs::path(RAID_SOURCE_DIR) / "assets/UI/Screens/Ui_CharaEquip.json");
+  std::map<std::string, std::string> captions;  // slot button -> its caption text
+  for (const json& button : screen["root"]["children"])
+    for (const json& child : button.value("children", json::array()))
+      if (child.value("name", "") == "Caption")
+        captions[button["name"]] = child["children"][0]["components"][0]["text"];
+  const std::vector<assetgen::TutorialSlot> slots = assetgen::TutorialEquipSlots();
+  const char* buttons[] = {"weaponButton", "headButton", "armButton", "bodyButton", "legButton"};
+  ASSERT_EQ(slots.size(), std::size(buttons));
+  assetgen::Fonts fonts(assetgen::DefaultFontPath(), assetgen::BoldFontPathFor(assetgen::DefaultFontPath()));
+  const assetgen::TutorialBox box = assetgen::TutorialIllustrationBox();
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const assetgen::TutorialSlot& s = slots[i];
+    SCOPED_TRACE(s.caption);
+    EXPECT_EQ(s.caption, captions[buttons[i]]) << buttons[i];
+    // The caption's ink: its measured width, centred under the frame; a line and its outline high.
+    const float w = static_cast<float>(fonts.Measure(s.caption, static_cast<int>(assetgen::kTutorialCaptionSize), true));
+    const float left = s.frame.x + s.frame.w * 0.5f - w * 0.5f, top = s.frame.y + s.frame.h + assetgen::kTutorialCaptionGap;
+    const float right = left + w, bottom = top + assetgen::kTutorialCaptionSize * 1.3f;
+    EXPECT_GE(left, box.x);
+    EXPECT_LE(right, box.x + box.w);
+    EXPECT_LE(bottom, box.y + box.h - 8) << "cut by the box's frame";
+    for (const assetgen::TutorialSlot& other : slots) {
+      const assetgen::TutorialBox& f = other.frame;
+      const bool overlaps = left < f.x + f.w && f.x < right && top < f.y + f.h && f.y < bottom;
+      EXPECT_FALSE(overlaps) << "covered by the frame of " << other.caption;
+    }
+  }
+}
+
 // --- Command line ---------------------------------------------------------------------
 
 int RunTool(std::vector<std::string> args) {
