@@ -126,6 +126,36 @@ TEST_F(HomeScreensTest, MenuButtonsRunTheirCallbacksAndTheThirdNeedsNone) {
   EXPECT_EQ(calls.back(), "option");
 }
 
+// Popups open over the home screens; the header's totals stay readable above them
+// (the dimming plate darkens the header, nothing covers its numbers).
+TEST_F(HomeScreensTest, NoPopupCoversTheHeadersNumbers) {
+  UiHeader* header = Screen<UiHeader>("Ui_Header");
+  ASSERT_NE(header, nullptr);
+  std::vector<std::pair<std::string, engine::Rect>> chips;
+  for (auto* label : {header->hpText.get(), header->atkText.get(), header->defText.get(), header->speedText.get(),
+                      header->criticalText.get()}) {
+    ASSERT_NE(label, nullptr);
+    // The label's chip: the plate the number is written on.
+    chips.emplace_back(label->gameObject()->name(), label->gameObject()->parent()->transform().WorldRect());
+  }
+  const engine::Rect screen{0, 0, engine::kDesignWidth, engine::kDesignHeight};
+  for (const char* kind : {"Ui_Popup", "Ui_PopupImage", "Ui_PopupTextScroll", "Ui_ItemList", "Ui_ItemDetail",
+                           "Ui_SelectBoss", "Ui_RaidDetail", "Ui_BattleResult"}) {
+    SCOPED_TRACE(kind);
+    engine::GameObject* popup = engine::ObjectTemplate::Instantiate(std::string("UI/Screens/") + kind);
+    ASSERT_NE(popup, nullptr);
+    for (auto* graphic : popup->GetComponentsInChildren<engine::Graphic>(true)) {
+      const engine::Rect r = graphic->gameObject()->transform().WorldRect();
+      // A full-screen plate (dimming, backdrop) darkens the header as a whole.
+      if (r.Intersect(screen) == screen) continue;
+      for (const auto& [name, chip] : chips) {
+        const engine::Rect both = r.Intersect(chip);
+        EXPECT_TRUE(both.w <= 0 || both.h <= 0) << graphic->gameObject()->name() << " covers " << name;
+      }
+    }
+  }
+}
+
 TEST_F(HomeScreensTest, TheHeaderShowsTheNameOnceAndTheTotalsOnEveryUpdate) {
   UiHeader* header = Screen<UiHeader>("Ui_Header");
   ASSERT_NE(header, nullptr);
