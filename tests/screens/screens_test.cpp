@@ -5,8 +5,10 @@
 #include "data/master/master_enums.h"
 #include "data/register.h"
 #include "engine/app.h"
+#include "engine/input.h"
 #include "engine/resources.h"
 #include "engine/template.h"
+#include "engine/widgets.h"
 #include "engine/world.h"
 #include "frame/register.h"
 #include "screens/shared_object.h"
@@ -124,6 +126,36 @@ TEST_F(HomeScreensTest, MenuButtonsRunTheirCallbacksAndTheThirdNeedsNone) {
   menu->GoOptionSceneCallback = [&] { calls.push_back("option"); };
   menu->goOptionScene->onClick.Invoke();
   EXPECT_EQ(calls.back(), "option");
+}
+
+// The third menu button leads nowhere yet, so its own pressed look is all a player
+// sees of a press: the whole button turns clearly darker while held, and back after.
+TEST_F(HomeScreensTest, TheThirdMenuButtonLooksPressedWhileHeld) {
+  UiCharaTop* menu = Screen<UiCharaTop>("Ui_CharaTop");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->goOptionScene);
+  menu->StartUI({});
+  const engine::Rect button = menu->goOptionScene->gameObject()->transform().WorldRect();
+  auto brightness = [&](const char* name) {
+    app_.Frames(3);
+    auto shot = app_.Shot(std::string(RAID_BINARY_DIR) + "/screens/menu_button_" + name + ".png");
+    float sum = 0;
+    int n = 0;
+    for (int y = static_cast<int>(button.y) + 8; y < button.y + button.h - 8; y += 4)
+      for (int x = static_cast<int>(button.x) + 8; x < button.x + button.w - 8; x += 4, ++n) {
+        const engine::Color c = shot ? shot->PixelAt(x, y) : engine::Color{};
+        sum += (c.r + c.g + c.b) / 3;
+      }
+    return n ? sum / n : 0.0f;
+  };
+  const float normal = brightness("normal");
+  engine::Input::Push(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, button.Center()));
+  const float held = brightness("held");
+  EXPECT_EQ(menu->goOptionScene->state(), engine::Selectable::State::Pressed);
+  engine::Input::Push(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, button.Center()));
+  const float released = brightness("released");
+  EXPECT_LT(held, normal * 0.75f) << "a press is plain to see";
+  EXPECT_NEAR(released, normal, 0.01f);
 }
 
 // Popups open over the home screens; the header's totals stay readable above them
