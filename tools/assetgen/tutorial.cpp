@@ -80,7 +80,7 @@ void EquipArt(Canvas& c, Fonts& f) {
 void ListArt(Canvas& c, Fonts& f) {
   DrawDarkPanel(c, 100, 210, 700, 500, 24);
   struct Row { const char* icon; const char* name; const char* param; };
-  const Row rows[] = {{"iconC000", "ブロンズソード", "ATK 120"}, {"iconC009", "鋼の斧", "ATK 210"},
+  const Row rows[] = {{"iconC008", "ブロンズソード", "ATK 120"}, {"iconC009", "鋼の斧", "ATK 210"},
                       {"iconC018", "疾風の槍", "ATK 180  SPD 20"}};
   for (int i = 0; i < 3; ++i) {
     const float y = 235.0f + i * 155;
