@@ -127,8 +127,26 @@ GameObject* ScriptRunner::Resolve(const std::string& target, std::string& why) {
                      std::to_string(wanted);
     return nullptr;
   }
-  GameObject* o = root->name() == tail ? root : root->FindDeep(tail);
-  if (!o) why = head + " has no object named " + tail;
+  // "a/b/c": each name is looked for below the object the name before it found, so a
+  // name that several plates share ("enhancementNumText") picks the one of a named slot.
+  GameObject* o = root;
+  std::string found = head;
+  for (size_t start = 0; start <= tail.size();) {
+    const size_t slash = std::min(tail.find('/', start), tail.size());
+    const std::string name = tail.substr(start, slash - start);
+    if (name.empty()) {
+      why = "target " + target + " has an empty name in its path";
+      return nullptr;
+    }
+    GameObject* next = start == 0 && o->name() == name ? o : o->FindDeep(name);
+    if (!next) {
+      why = found + " has no object named " + name;
+      return nullptr;
+    }
+    o = next;
+    found += (start == 0 ? "." : "/") + name;
+    start = slash + 1;
+  }
   return o;
 }
 

@@ -19,7 +19,8 @@ class ScriptRunner : public engine::Component {
   std::string baseDir;  // relative screenshot paths are taken from here
 
   // Where the target names an object: "<UI_ID name>.<object>", "<UI_ID name>.plate[i]"
-  // or "scene.<object>". Null with a reason when it names nothing.
+  // or "scene.<object>"; <object> may be a path "a/b" (the object named b below the one
+  // named a). Null with a reason when it names nothing.
   static engine::GameObject* Resolve(const std::string& target, std::string& why);
 
  protected:

@@ -77,6 +77,8 @@ engine::Task ApiUtility::CallApiUpdateItem() {
   co_await equipment;
   engine::Task items = CallAndStore<GetItemListApiResponse>(ApiId::getItemList, StoreMaterials);
   co_await items;
+  // After both lists: a slot's plate counts the owned materials its next level needs.
+  if (auto* slots = dynamic_cast<EquipSlotsView*>(UiUtility::GetUI(UI_ID::Ui_CharaEquip))) slots->SetupEquipPlate();
 }
 
 engine::Task ApiUtility::CallApiUpdateRaid() {

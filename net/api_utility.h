@@ -20,10 +20,21 @@ class EndRaidMarkView {
   virtual void SetEnableEndRaidImage(bool enable) = 0;
 };
 
+// What the equipment screen offers for its slots. The equipment screen
+// implements it; the item refresh finds it among the open screens, so a slot
+// never shows a level or a piece older than the lists (an enhancement made
+// from a slot's detail, an equip, a reward).
+class EquipSlotsView {
+ public:
+  virtual ~EquipSlotsView() = default;
+  virtual void SetupEquipPlate() = 0;
+};
+
 class ApiUtility {
  public:
   // getEquipList, then getItemList: weapons and armour, then the materials
-  // (items of type Material, in response order).
+  // (items of type Material, in response order); then the open equipment
+  // screen redraws its slots from the new lists.
   static engine::Task CallApiUpdateItem();
   // getRaidList: the open raids, sorted by their startDateTime text (stable).
   static engine::Task CallApiUpdateRaid();

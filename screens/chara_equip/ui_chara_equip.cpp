@@ -132,7 +132,6 @@ engine::Task UiCharaEquip::EquipWeapon(std::int32_t weaponId) {
   co_await call;
   engine::Task refresh = ApiUtility::CallApiUpdateItem();
   co_await refresh;
-  SetupEquipPlate();
   Utility::UpdateHeaderUi();
 }
 
@@ -143,7 +142,6 @@ engine::Task UiCharaEquip::EquipArmor(std::int32_t armorId) {
   co_await call;
   engine::Task refresh = ApiUtility::CallApiUpdateItem();
   co_await refresh;
-  SetupEquipPlate();
   Utility::UpdateHeaderUi();
 }
 

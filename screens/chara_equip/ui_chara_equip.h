@@ -15,6 +15,7 @@
 #include "battle/chara_anim.h"
 #include "data/master/master_enums.h"
 #include "engine/widgets.h"
+#include "net/api_utility.h"
 #include "net/records/response_records.h"
 #include "screens/items/ui_item_list_plate.h"
 #include "ui/ui_base.h"
@@ -22,7 +23,7 @@
 
 namespace Molvex {
 
-class UiCharaEquip : public Zenfold::UiBase {
+class UiCharaEquip : public Zenfold::UiBase, public Zenfold::EquipSlotsView {
   ENGINE_COMPONENT(UiCharaEquip)
  public:
   // One button and one plate per slot; the plate shows the worn piece.
@@ -35,13 +36,15 @@ class UiCharaEquip : public Zenfold::UiBase {
   static constexpr int kPlayerCharaId = 1;
 
   void StartUiCommon() override;
-  // Shows the worn weapon and the worn armour of each slot on its plate.
-  void SetupEquipPlate();
+  // Shows the worn weapon and the worn armour of each slot on its plate. Every
+  // reload of the items runs it too (ApiUtility::CallApiUpdateItem), so the
+  // slots follow an enhancement made from a slot's detail.
+  void SetupEquipPlate() override;
   // Opens the owned weapons (Weapon; armorType ignored) or the owned armour of
   // one slot; the choice made there goes to OnItemSelected.
   void OpenItemList(Zenfold::ItemType itemType, Zenfold::ArmorType armorType);
   void OpenItemDetailWindow(Zenfold::ItemType itemType, std::int32_t itemId, Zenfold::ArmorType armorType);
-  // Equips on the server, reloads the items, redraws the slots and the header.
+  // Equips on the server, reloads the items (which redraws the slots), then the header.
   engine::Task EquipWeapon(std::int32_t weaponId);
   engine::Task EquipArmor(std::int32_t armorId);
 

@@ -96,6 +96,21 @@ TEST_F(ScriptRunnerTest, AStepWithAVerbNoRowPlaysFails) {
   EXPECT_EQ(printed, "step 1 failed: unknown step click (line 4: click)\n");
 }
 
+TEST_F(ScriptRunnerTest, APathTargetNamesTheObjectBelowTheNamedOne) {
+  // Both buttons have a child "Label": only the path tells them apart.
+  Zenfold::UiUtility::EndUI(Zenfold::UI_ID::Ui_Loading);
+  ASSERT_TRUE(OpenPopup(true));
+  std::string printed;
+  int code = Play(
+      "wait-ui Ui_Popup 1\n"
+      "expect-text Ui_Popup.okTransform/Label OK\n"
+      "expect-text Ui_Popup.noTransform/Label キャンセル\n"
+      "expect-text Ui_Popup.Panel/titleFrameRoot/uiTitleText お知らせ\n"
+      "expect-text Ui_Popup.Ui_Popup/uiDetailText テスト本文\n",
+      printed);
+  EXPECT_EQ(code, 0) << printed;
+}
+
 struct FailureCase {
   const char* script;
   const char* message;
@@ -120,6 +135,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"tap Ui_Title.goNext\n", "step 1 failed: Ui_Title is not open (line 1: tap)"},
         FailureCase{"expect-visible Ui_Popup.noSuchButton\n",
                     "step 1 failed: Ui_Popup has no object named noSuchButton (line 1: expect-visible)"},
+        // uiDetailText exists, but not below the title frame.
+        FailureCase{"expect-visible Ui_Popup.titleFrameRoot/uiDetailText\n",
+                    "step 1 failed: Ui_Popup.titleFrameRoot has no object named uiDetailText (line 1: expect-visible)"},
+        FailureCase{"expect-visible Ui_Popup.Panel/Buttons/noSuchButton\n",
+                    "step 1 failed: Ui_Popup.Panel/Buttons has no object named noSuchButton (line 1: expect-visible)"},
+        FailureCase{"expect-visible Ui_Popup.noSuchRoot/Label\n",
+                    "step 1 failed: Ui_Popup has no object named noSuchRoot (line 1: expect-visible)"},
+        FailureCase{"expect-visible Ui_Popup.okTransform//Label\n",
+                    "step 1 failed: target Ui_Popup.okTransform//Label has an empty name in its path (line 1: expect-visible)"},
+        FailureCase{"expect-visible Ui_Popup.okTransform/\n",
+                    "step 1 failed: target Ui_Popup.okTransform/ has an empty name in its path (line 1: expect-visible)"},
         FailureCase{"wait-scene CharaTop 0.2\n",
                     "step 1 failed: expected scene CharaTop within 0.2 s, the scene is Title (line 1: wait-scene)"},
         FailureCase{"wait-ui Ui_Popup soon\n",

@@ -91,7 +91,7 @@ TEST_F(ClientScriptTest, EquipAnotherWeaponThenTheWornOneAgain) {
   EXPECT_EQ(CountLines(ServerLog(), "/equip/weapon "), 1);
 }
 
-TEST_F(ClientScriptTest, EnhanceWithEnoughThenWithTooFewMaterials) {
+TEST_F(ClientScriptTest, EnhanceWithEnoughThenWithTooFewMaterialsAndTheSlotFollows) {
   ASSERT_EQ(Play("enhance"), 0) << output_;
   // The second press found too few materials and sent nothing.
   EXPECT_EQ(CountLines(ServerLog(), "/enhance/weapon "), 1);

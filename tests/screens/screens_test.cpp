@@ -5,8 +5,10 @@
 #include "data/master/master_enums.h"
 #include "data/register.h"
 #include "engine/app.h"
+#include "engine/input.h"
 #include "engine/resources.h"
 #include "engine/template.h"
+#include "engine/widgets.h"
 #include "engine/world.h"
 #include "frame/register.h"
 #include "screens/shared_object.h"
@@ -124,6 +126,66 @@ TEST_F(HomeScreensTest, MenuButtonsRunTheirCallbacksAndTheThirdNeedsNone) {
   menu->GoOptionSceneCallback = [&] { calls.push_back("option"); };
   menu->goOptionScene->onClick.Invoke();
   EXPECT_EQ(calls.back(), "option");
+}
+
+// The third menu button leads nowhere yet, so its own pressed look is all a player
+// sees of a press: the whole button turns clearly darker while held, and back after.
+TEST_F(HomeScreensTest, TheThirdMenuButtonLooksPressedWhileHeld) {
+  UiCharaTop* menu = Screen<UiCharaTop>("Ui_CharaTop");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->goOptionScene);
+  menu->StartUI({});
+  const engine::Rect button = menu->goOptionScene->gameObject()->transform().WorldRect();
+  auto brightness = [&](const char* name) {
+    app_.Frames(3);
+    auto shot = app_.Shot(std::string(RAID_BINARY_DIR) + "/screens/menu_button_" + name + ".png");
+    float sum = 0;
+    int n = 0;
+    for (int y = static_cast<int>(button.y) + 8; y < button.y + button.h - 8; y += 4)
+      for (int x = static_cast<int>(button.x) + 8; x < button.x + button.w - 8; x += 4, ++n) {
+        const engine::Color c = shot ? shot->PixelAt(x, y) : engine::Color{};
+        sum += (c.r + c.g + c.b) / 3;
+      }
+    return n ? sum / n : 0.0f;
+  };
+  const float normal = brightness("normal");
+  engine::Input::Push(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, button.Center()));
+  const float held = brightness("held");
+  EXPECT_EQ(menu->goOptionScene->state(), engine::Selectable::State::Pressed);
+  engine::Input::Push(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, button.Center()));
+  const float released = brightness("released");
+  EXPECT_LT(held, normal * 0.75f) << "a press is plain to see";
+  EXPECT_NEAR(released, normal, 0.01f);
+}
+
+// Popups open over the home screens; the header's totals stay readable above them
+// (the dimming plate darkens the header, nothing covers its numbers).
+TEST_F(HomeScreensTest, NoPopupCoversTheHeadersNumbers) {
+  UiHeader* header = Screen<UiHeader>("Ui_Header");
+  ASSERT_NE(header, nullptr);
+  std::vector<std::pair<std::string, engine::Rect>> chips;
+  for (auto* label : {header->hpText.get(), header->atkText.get(), header->defText.get(), header->speedText.get(),
+                      header->criticalText.get()}) {
+    ASSERT_NE(label, nullptr);
+    // The label's chip: the plate the number is written on.
+    chips.emplace_back(label->gameObject()->name(), label->gameObject()->parent()->transform().WorldRect());
+  }
+  const engine::Rect screen{0, 0, engine::kDesignWidth, engine::kDesignHeight};
+  for (const char* kind : {"Ui_Popup", "Ui_PopupImage", "Ui_PopupTextScroll", "Ui_ItemList", "Ui_ItemDetail",
+                           "Ui_SelectBoss", "Ui_RaidDetail", "Ui_BattleResult"}) {
+    SCOPED_TRACE(kind);
+    engine::GameObject* popup = engine::ObjectTemplate::Instantiate(std::string("UI/Screens/") + kind);
+    ASSERT_NE(popup, nullptr);
+    for (auto* graphic : popup->GetComponentsInChildren<engine::Graphic>(true)) {
+      const engine::Rect r = graphic->gameObject()->transform().WorldRect();
+      // A full-screen plate (dimming, backdrop) darkens the header as a whole.
+      if (r.Intersect(screen) == screen) continue;
+      for (const auto& [name, chip] : chips) {
+        const engine::Rect both = r.Intersect(chip);
+        EXPECT_TRUE(both.w <= 0 || both.h <= 0) << graphic->gameObject()->name() << " covers " << name;
+      }
+    }
+  }
 }
 
 TEST_F(HomeScreensTest, TheHeaderShowsTheNameOnceAndTheTotalsOnEveryUpdate) {

@@ -28,6 +28,7 @@
 #include "tools/assetgen/audio.h"
 #include "tools/assetgen/generate.h"
 #include "tools/assetgen/icon_names.h"
+#include "tools/assetgen/icons.h"
 #include "tools/assetgen/output.h"
 #include "tools/assetgen/png.h"
 #include "tools/assetgen/text.h"
@@ -331,7 +332,8 @@ TEST_F(GeneratedAssets, UiAtlasHasTheSkinAndNineSliceBordersFitTheirSprites) {
 
 TEST_F(GeneratedAssets, ItemIconsAreFilledAndAllDifferent) {
   std::map<uint64_t, std::string> seen;
-  for (const char* atlas : {"SpriteAtlas/WeaponAtlas", "SpriteAtlas/ArmorAtlas"}) {
+  // The material atlas keeps the equipment names but draws materials under them.
+  for (const char* atlas : {"SpriteAtlas/WeaponAtlas", "SpriteAtlas/ArmorAtlas", "SpriteAtlas/MaterialAtlas"}) {
     const Picture tex = LoadPng(File(atlas, "png"));
     ASSERT_GT(tex.width, 0);
     for (const Sprite& s : Sprites(atlas)) {
@@ -345,22 +347,68 @@ TEST_F(GeneratedAssets, ItemIconsAreFilledAndAllDifferent) {
       EXPECT_TRUE(fresh) << s.name << " is pixel-identical to " << it->second;
     }
   }
-  EXPECT_EQ(seen.size(), 208u + 451u);
+  EXPECT_EQ(seen.size(), 208u + 451u + 397u);
 }
 
-TEST_F(GeneratedAssets, MaterialIconsAreTheSamePicturesAsTheirSources) {
-  const Picture material = LoadPng(File("SpriteAtlas/MaterialAtlas", "png"));
-  std::map<std::string, Sprite> inMaterial;
-  for (const Sprite& s : Sprites("SpriteAtlas/MaterialAtlas")) inMaterial[s.name] = s;
-  for (const char* source : {"SpriteAtlas/WeaponAtlas", "SpriteAtlas/ArmorAtlas"}) {
-    const Picture tex = LoadPng(File(source, "png"));
-    for (const Sprite& s : Sprites(source)) {
-      auto it = inMaterial.find(s.name);
-      if (it == inMaterial.end()) continue;
-      const Sprite& m = it->second;
-      ASSERT_EQ(std::make_pair(m.w, m.h), std::make_pair(s.w, s.h)) << s.name;
-      EXPECT_EQ(Measure(material, m.x, m.y, m.w, m.h).hash, Measure(tex, s.x, s.y, s.w, s.h).hash) << s.name;
+// Every item a player can own shows what its name says: the master data's weapons and
+// armour and the server's materials, each name read by its keywords.
+TEST(AssetgenIcons, EachItemsIconIsDrawnFromTheKindItsNameSays) {
+  struct Keyword {
+    const char* word;
+    const char* kind;
+  };
+  // Longer words first: 大剣 before 剣.
+  const Keyword weapons[] = {{"大剣", "sword"}, {"短剣", "dagger"}, {"剣", "sword"}, {"槍", "spear"}, {"弓", "bow"},
+                             {"斧", "axe"},     {"杖", "staff"},    {"棒", "staff"}, {"鎌", "scythe"}, {"槌", "hammer"},
+                             {"刀", "katana"}};
+  const Keyword armour[] = {{"帽子", "head"}, {"兜", "head"}, {"冠", "head"}, {"小手", "arm"}, {"腕輪", "arm"},
+                            {"服", "body"},   {"鎧", "body"}, {"衣", "body"}, {"靴", "leg"},  {"具足", "leg"},
+                            {"脚甲", "leg"}};
+  const Keyword materials[] = {{"鉱石", "ore"},  {"結晶", "crystal"}, {"宝石", "gem"},      {"皮", "hide"},
+                               {"鱗", "scale"}, {"羽", "feather"},    {"欠片", "fragment"}};
+  auto kindOf = [](const std::string& name, const auto& table) -> std::string {
+    for (const Keyword& k : table)
+      if (name.find(k.word) != std::string::npos) return k.kind;
+    return "";
+  };
+  auto icon = [](const std::string& resourceId) {
+    assetgen::IconName n;
+    EXPECT_TRUE(assetgen::ParseIconName(resourceId, n)) << resourceId;
+    return n;
+  };
+  const json master = ReadJson(fs::path(RAID_SOURCE_DIR) / "assets/Master/MasterParams.json");
+  ASSERT_FALSE(master["_weaponMasterDatas"].empty());
+  for (const json& w : master["_weaponMasterDatas"]) {
+    const std::string name = w["_name"], kind = kindOf(name, weapons);
+    ASSERT_FALSE(kind.empty()) << name << ": no keyword says what it is";
+    const assetgen::IconName n = icon(w["resourceId"]);
+    EXPECT_EQ(assetgen::WeaponKind(n), kind) << name << " " << n.name;
+    // Wood is told by its look too: only the wooden names get the wooden training tier.
+    const bool wooden = name.find("木の") != std::string::npos || name.find("練習用") != std::string::npos;
+    EXPECT_EQ(assetgen::IsWoodenWeapon(n), wooden) << name << " " << n.name;
+  }
+  ASSERT_FALSE(master["_armorMasterDatas"].empty());
+  for (const json& a : master["_armorMasterDatas"]) {
+    const std::string name = a["_name"], kind = kindOf(name, armour);
+    ASSERT_FALSE(kind.empty()) << name << ": no keyword says what it is";
+    const assetgen::IconName n = icon(a["resourceId"]);
+    EXPECT_EQ(assetgen::ArmorKind(n), kind) << name << " " << n.name;
+    static const char* const kSlots[] = {"", "head", "arm", "body", "leg"};
+    EXPECT_EQ(kSlots[a["_type"].get<int>()], kind) << name << ": the slot it is worn in";
+    // Iron is plate (D), leather is E.
+    if (name.find("鉄") != std::string::npos) {
+      EXPECT_EQ(n.series, 'D') << name;
     }
+    if (name.find("革") != std::string::npos) {
+      EXPECT_EQ(n.series, 'E') << name;
+    }
+  }
+  const json rules = ReadJson(fs::path(RAID_SOURCE_DIR) / "server/data/game_rules.json");
+  ASSERT_FALSE(rules["materials"].empty());
+  for (const json& m : rules["materials"]) {
+    const std::string name = m["name"], kind = kindOf(name, materials);
+    ASSERT_FALSE(kind.empty()) << name << ": no keyword says what it is";
+    EXPECT_EQ(assetgen::MaterialKind(icon(m["resourceId"])), kind) << name;
   }
 }
 
@@ -610,6 +658,39 @@ TEST(AssetgenText, JapaneseWrapsWithinTheWidthAndKeepsPunctuationOffLineStarts) 
     EXPECT_EQ(joined, text) << "wrapping loses no characters";
   }
   EXPECT_EQ(assetgen::WrapText(fonts, "一行目\n二行目", 30, false, 1000), (std::vector<std::string>{"一行目", "二行目"}));
+}
+
+// The equipment help page names the slots with the equipment screen's own captions, and
+// each caption sits clear of every slot frame and inside the illustration box.
+TEST(AssetgenTutorial, EquipPageCaptionsAreTheScreensWordsAndClearOfTheFrames) {
+  const json screen = ReadJson(fs::path(RAID_SOURCE_DIR) / "assets/UI/Screens/Ui_CharaEquip.json");
+  std::map<std::string, std::string> captions;  // slot button -> its caption text
+  for (const json& button : screen["root"]["children"])
+    for (const json& child : button.value("children", json::array()))
+      if (child.value("name", "") == "Caption")
+        captions[button["name"]] = child["children"][0]["components"][0]["text"];
+  const std::vector<assetgen::TutorialSlot> slots = assetgen::TutorialEquipSlots();
+  const char* buttons[] = {"weaponButton", "headButton", "armButton", "bodyButton", "legButton"};
+  ASSERT_EQ(slots.size(), std::size(buttons));
+  assetgen::Fonts fonts(assetgen::DefaultFontPath(), assetgen::BoldFontPathFor(assetgen::DefaultFontPath()));
+  const assetgen::TutorialBox box = assetgen::TutorialIllustrationBox();
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const assetgen::TutorialSlot& s = slots[i];
+    SCOPED_TRACE(s.caption);
+    EXPECT_EQ(s.caption, captions[buttons[i]]) << buttons[i];
+    // The caption's ink: its measured width, centred under the frame; a line and its outline high.
+    const float w = static_cast<float>(fonts.Measure(s.caption, static_cast<int>(assetgen::kTutorialCaptionSize), true));
+    const float left = s.frame.x + s.frame.w * 0.5f - w * 0.5f, top = s.frame.y + s.frame.h + assetgen::kTutorialCaptionGap;
+    const float right = left + w, bottom = top + assetgen::kTutorialCaptionSize * 1.3f;
+    EXPECT_GE(left, box.x);
+    EXPECT_LE(right, box.x + box.w);
+    EXPECT_LE(bottom, box.y + box.h - 8) << "cut by the box's frame";
+    for (const assetgen::TutorialSlot& other : slots) {
+      const assetgen::TutorialBox& f = other.frame;
+      const bool overlaps = left < f.x + f.w && f.x < right && top < f.y + f.h && f.y < bottom;
+      EXPECT_FALSE(overlaps) << "covered by the frame of " << other.caption;
+    }
+  }
 }
 
 // --- Command line ---------------------------------------------------------------------

@@ -103,7 +103,7 @@ TEST_F(PopupTest, PlateMovesBackBehindTheOlderPopupWhenTheNewestCloses) {
 
   // Inside the older popup's panel but beside the newest one: the plate lies
   // over the older popup, so the tap reaches the plate, not that panel.
-  const engine::Vector2 besideNewest{540, 300};
+  const engine::Vector2 besideNewest{540, 400};
   ASSERT_TRUE(notice->gameObject()->FindDeep("Panel")->transform().WorldRect().Contains(besideNewest));
   ASSERT_FALSE(question->gameObject()->FindDeep("Panel")->transform().WorldRect().Contains(besideNewest));
   TapAt(besideNewest);

@@ -29,4 +29,18 @@ void GenerateSounds(const Output& out);                       // Sound/Bgm/*, So
 // The six tutorial pages, in page order.
 std::vector<Image> DrawTutorialPages(Fonts& fonts);
 
+// The equipment page's illustration, in page pixels (the page is 900 x 1300): the sky
+// box, and per slot a square frame with the piece's icon and, below the frame, the slot's
+// caption (the equipment screen's word for it), a caption line high.
+struct TutorialBox {
+  float x, y, w, h;
+};
+struct TutorialSlot {
+  TutorialBox frame;
+  std::string icon, caption;
+};
+inline constexpr float kTutorialCaptionGap = 4, kTutorialCaptionSize = 30;
+TutorialBox TutorialIllustrationBox();
+std::vector<TutorialSlot> TutorialEquipSlots();
+
 }  // namespace assetgen

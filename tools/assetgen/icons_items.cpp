@@ -1,4 +1,5 @@
-// Equipment icons: a weapon or armour piece on a rarity frame.
+// Item icons: a weapon or armour piece, or (in the material atlas) a material, on a
+// rarity frame.
 //
 // The series letter picks the family (C weapons, D plate armour, E leather armour,
 // F mystic armour), the number picks the kind and its tier (kind = number mod 8 for
@@ -6,6 +7,7 @@
 // cloth colour. A per-name random stream nudges gem colour and shading so that no two
 // icons are the same picture; a tone step taken from the number makes sure of it.
 #include <cmath>
+#include <functional>
 
 #include "tools/assetgen/art_common.h"
 #include "tools/assetgen/icons.h"
@@ -241,28 +243,66 @@ void Katana(Canvas& c, const Axis& A, const WeaponLook& w) {
   FillCircle(c, tsuba, 3.5f, w.gem);
 }
 
+// A long shaft with a crescent blade at its head, the edge on the inside.
+void Scythe(Canvas& c, const Axis& A, const WeaponLook& w) {
+  OutlinedCapsule(c, A(4, 0), A(108, 0), 3.8f, MattePaint(w.wood, A(0, -4), A(0, 4)), Ink(), 2.5f);
+  Grip(c, A, 14, 32, 4.4f, w.grip);
+  Grip(c, A, 60, 70, 4.2f, w.grip);
+  std::vector<Vec2> blade = {{104, -4}, {110, 4}};
+  for (const Vec2& p : Bezier({110, 4}, {98, 50}, {44, 50}, 14)) blade.push_back(p);
+  for (const Vec2& p : Bezier({44, 50}, {90, 36}, {100, 4}, 14)) blade.push_back(p);
+  OutlinedPolygon(c, A.Map(blade), MetalPaint(w.metal, A(70, 10), A(90, 50), w.shine), Ink(), 2.5f);
+  StrokePolyline(c, A.Map(Bezier({99, 10}, {88, 40}, {52, 47}, 12)), 2.2f, Hex(0xffffff, 0.7f));
+  Gem(c, A(104, 0), 4.0f, w.gem);
+}
+
+}  // namespace
+
+// Weapon numbers below 100 cycle through the eight kinds; from 100 every 16th number
+// starts a series. Every other katana number of the low tiers (15, 31, 47, 63) is a scythe.
+std::string WeaponKind(const IconName& n) {
+  static const char* const kKinds[] = {"sword", "axe", "spear", "bow", "staff", "dagger", "hammer", "katana"};
+  const int index = n.number < 100 ? n.number : (n.number - 100) / 16;
+  if (n.number < 100 && index % 8 == 7 && (index / 8) % 2 == 1) return "scythe";
+  return kKinds[index % 8];
+}
+
+bool IsWoodenWeapon(const IconName& n) { return n.series == 'C' && n.number < 8 && n.variant.empty(); }
+
+std::string ArmorKind(const IconName& n) {
+  static const char* const kKinds[] = {"head", "arm", "body", "leg"};
+  return kKinds[n.number % 4];
+}
+
+namespace {
+
 void DrawWeapon(Canvas& c, const IconName& n, Rng& rng) {
   const int index = n.number < 100 ? n.number : (n.number - 100) / 16;
-  const int kind = index % 8;
+  const std::string kind = WeaponKind(n);
   static const Color kMetals[] = {Hex(0xc9d3de), Hex(0x9aa4b0), Hex(0xcf8e4e), Hex(0x9fe3dc)};
   WeaponLook w;
   w.tier = n.number < 100 ? n.number / 8 : index / 8 + 3;
   w.metal = Toned(VariantColor(n.variant, kMetals[(index / 8 + index) % 4]), n);
   w.wood = Hex(rng.Int(0, 1) == 0 ? 0x8a5a30 : 0x6d4a2c);
+  if (IsWoodenWeapon(n)) {
+    // The training tier is carved from wood: a pale grain for the "metal", little shine.
+    w.metal = Toned(Hex(0xc89a62), n);
+    w.wood = Hex(0x8a5a30);
+  }
   w.grip = n.variant == "r" || n.variant == "bk" ? Hex(0x3a2030) : Hex(0x5a3322);
   w.gem = kGems[rng.Int(0, 5)];
   w.shine = rng.Range(0.4f, 0.52f);
   const Axis A = Axis::Angled({18, 110}, -kPi / 4);
-  switch (kind) {
-    case 0: Sword(c, A, w); break;
-    case 1: AxeWeapon(c, A, w); break;
-    case 2: Spear(c, A, w); break;
-    case 3: Bow(c, A, w); break;
-    case 4: Staff(c, A, w); break;
-    case 5: Dagger(c, A, w); break;
-    case 6: Hammer(c, A, w); break;
-    default: Katana(c, A, w); break;
-  }
+  if (IsWoodenWeapon(n)) w.shine = 0.12f;
+  if (kind == "sword") Sword(c, A, w);
+  else if (kind == "axe") AxeWeapon(c, A, w);
+  else if (kind == "spear") Spear(c, A, w);
+  else if (kind == "bow") Bow(c, A, w);
+  else if (kind == "staff") Staff(c, A, w);
+  else if (kind == "dagger") Dagger(c, A, w);
+  else if (kind == "hammer") Hammer(c, A, w);
+  else if (kind == "scythe") Scythe(c, A, w);
+  else Katana(c, A, w);
 }
 
 // --- Armour ----------------------------------------------------------------
@@ -499,9 +539,106 @@ void DrawArmor(Canvas& c, const IconName& n, Rng& rng) {
   }
 }
 
-}  // namespace
+// --- Materials -------------------------------------------------------------
 
-Image DrawItemIcon(const IconName& name) {
+// A lumpy rock with veins of metal showing.
+void Ore(Canvas& c, Color metal, Rng& rng) {
+  std::vector<Vec2> rock;
+  for (int i = 0; i < 9; ++i) {
+    const float a = i * 2 * kPi / 9, r = rng.Range(34, 44);
+    rock.push_back({64 + std::cos(a) * r * 1.1f, 66 + std::sin(a) * r * 0.85f});
+  }
+  OutlinedPolygon(c, rock, MattePaint(Hex(0x7a6a5a), {30, 30}, {100, 100}), Ink(), 2.5f);
+  OutlinedPolygon(c, {{44, 58}, {56, 46}, {60, 62}, {50, 70}}, MetalPaint(metal, {44, 46}, {60, 70}), Ink(), 1.8f);
+  OutlinedPolygon(c, {{70, 70}, {86, 60}, {90, 78}, {76, 84}}, MetalPaint(metal, {70, 60}, {90, 84}), Ink(), 1.8f);
+  OutlinedPolygon(c, {{62, 82}, {70, 88}, {62, 94}}, MetalPaint(metal, {62, 82}, {70, 94}), Ink(), 1.5f);
+  Sparkle(c, {58, 48}, 7, Hex(0xffffff, 0.9f));
+}
+
+// A cluster of three pointed prisms.
+void Crystal(Canvas& c, Color gem) {
+  auto prism = [&](float x, float base, float top, float half) {
+    const std::vector<Vec2> pts = {{x - half, base}, {x - half, top + half}, {x, top}, {x + half, top + half}, {x + half, base}};
+    OutlinedPolygon(c, pts, GemPaint(gem, {x, (base + top) / 2}, (base - top) / 2), Ink(), 2.2f);
+    FillCapsule(c, {x - half * 0.4f, top + half + 4}, {x - half * 0.4f, base - 6}, 1.5f, Hex(0xffffff, 0.55f));
+  };
+  prism(44, 100, 46, 10);
+  prism(84, 100, 50, 10);
+  prism(64, 102, 24, 13);
+  FillEllipse(c, {64, 102}, 40, 7, Hex(0x3a2a40, 0.8f));
+}
+
+// A cut stone: an octagon table with facets.
+void CutGem(Canvas& c, Color gem) {
+  const std::vector<Vec2> outer = RegularPolygon({64, 64}, 40, 8, kPi / 8);
+  OutlinedPolygon(c, outer, GemPaint(gem, {64, 64}, 40), Ink(), 2.5f);
+  const std::vector<Vec2> table = RegularPolygon({64, 60}, 22, 8, kPi / 8);
+  OutlinedPolygon(c, table, GemPaint(Lighten(gem, 0.25f), {60, 56}, 22), Darken(gem, 0.4f), 1.5f);
+  for (size_t i = 0; i < outer.size(); ++i)
+    StrokePolyline(c, {outer[i], table[i]}, 1.2f, Darken(gem, 0.35f));
+  Sparkle(c, {50, 46}, 8, Hex(0xffffff, 0.95f));
+}
+
+// A tanned pelt with stitched edges.
+void Hide(Canvas& c, Color tint) {
+  const Color leather = Mix(Hex(0xb07a44), tint, 0.2f);
+  const std::vector<Vec2> pelt = {{30, 40}, {46, 34}, {54, 24}, {74, 24}, {82, 34}, {98, 40}, {94, 62},
+                                  {102, 86}, {84, 92}, {74, 104}, {54, 104}, {44, 92}, {26, 86}, {34, 62}};
+  OutlinedPolygon(c, pelt, MattePaint(leather, {30, 24}, {100, 104}), Ink(), 2.5f);
+  StrokePolyline(c, {{40, 46}, {52, 40}, {76, 40}, {88, 46}, {86, 64}, {90, 82}, {72, 94}, {56, 94}, {38, 82}, {42, 64}, {40, 46}},
+                 1.5f, Hex(0xf3e2c0, 0.8f));
+  FillEllipse(c, {58, 62}, 7, 5, Darken(leather, 0.3f));
+  FillEllipse(c, {74, 74}, 6, 4, Darken(leather, 0.3f));
+}
+
+// Three overlapping scales, shining like metal.
+void Scales(Canvas& c, Color tint) {
+  auto scale = [&](Vec2 at, float r) {
+    std::vector<Vec2> pts = {{at.x, at.y + r * 1.3f}};
+    for (const Vec2& p : Bezier({at.x, at.y + r * 1.3f}, {at.x - r * 1.4f, at.y}, {at.x, at.y - r}, 10)) pts.push_back(p);
+    for (const Vec2& p : Bezier({at.x, at.y - r}, {at.x + r * 1.4f, at.y}, {at.x, at.y + r * 1.3f}, 10)) pts.push_back(p);
+    OutlinedPolygon(c, pts, MetalPaint(tint, at - Vec2{r, r}, at + Vec2{r, r}, 0.5f), Ink(), 2.2f);
+    StrokePolyline(c, {at - Vec2{0, r * 0.6f}, at + Vec2{0, r * 0.9f}}, 1.5f, Hex(0xffffff, 0.5f));
+  };
+  scale({46, 56}, 20);
+  scale({82, 56}, 20);
+  scale({64, 74}, 24);
+}
+
+// A curved feather: a quill with a vane on each side.
+void Feather(Canvas& c, Color tint) {
+  const std::vector<Vec2> shaft = Bezier({34, 108}, {56, 70}, {96, 22}, 16);
+  std::vector<Vec2> left, right;
+  for (size_t i = 3; i < shaft.size(); ++i) {
+    const float t = static_cast<float>(i) / (shaft.size() - 1);
+    const float w = 18 * std::sin(t * kPi) + 3;
+    left.push_back(shaft[i] + Vec2{-w * 0.75f, -w * 0.65f});
+    right.push_back(shaft[i] + Vec2{w * 0.75f, w * 0.65f});
+  }
+  std::vector<Vec2> vane = left;
+  for (auto it = right.rbegin(); it != right.rend(); ++it) vane.push_back(*it);
+  OutlinedPolygon(c, vane, Paint::Linear({40, 100}, {96, 24}, Darken(tint, 0.1f), Lighten(tint, 0.45f)), Ink(), 2.2f);
+  for (size_t i = 5; i + 1 < shaft.size(); i += 3) {
+    StrokePolyline(c, {shaft[i], left[i - 3]}, 1.0f, Hex(0xffffff, 0.45f));
+    StrokePolyline(c, {shaft[i], right[i - 3]}, 1.0f, Darken(tint, 0.3f));
+  }
+  StrokePolyline(c, shaft, 2.4f, Hex(0xf6f0e0));
+}
+
+// A broken stone tablet with a glowing rune.
+void Fragment(Canvas& c, Color glow) {
+  const std::vector<Vec2> shard = {{32, 44}, {60, 26}, {78, 38}, {98, 34}, {92, 70}, {100, 96}, {62, 104}, {40, 90}, {28, 70}};
+  OutlinedPolygon(c, shard, MattePaint(Hex(0x8c8a9c), {30, 26}, {100, 104}), Ink(), 2.5f);
+  StrokePolyline(c, {{60, 26}, {64, 50}, {56, 66}}, 1.5f, Hex(0x4a4858));
+  StrokePolyline(c, {{92, 70}, {76, 74}}, 1.5f, Hex(0x4a4858));
+  const std::vector<Vec2> rune = {{50, 60}, {64, 50}, {78, 62}, {64, 86}, {50, 60}};
+  StrokePolyline(c, rune, 5.0f, Mix(glow, Hex(0xffffff), 0.1f));
+  StrokePolyline(c, {{64, 50}, {64, 86}}, 3.5f, Lighten(glow, 0.3f));
+  FillCircle(c, {64, 66}, 24, Paint::Radial({64, 66}, 24, Hex(0xffffff, 0.35f), Hex(0xffffff, 0)), 1.0f, BlendMode::Add);
+}
+
+// The item drawn over the frame of its rarity, with its stars.
+Image Framed(const IconName& name, Rng& rng, const std::function<void(Canvas&)>& drawItem) {
   // The five empty frames are drawn once and copied for every icon.
   static const std::vector<Canvas> kFrames = [] {
     std::vector<Canvas> frames;
@@ -511,21 +648,52 @@ Image DrawItemIcon(const IconName& name) {
     }
     return frames;
   }();
-  Rng rng = Rng::FromName(name.name, 0x1c0);
   const int rarityIndex = RarityOf(name);
   const Rarity& rarity = kRarities[rarityIndex];
   Canvas icon = kFrames[rarityIndex];
   Canvas item(kIcon, kIcon);
-  if (name.series == 'C') {
-    DrawWeapon(item, name, rng);
-  } else {
-    DrawArmor(item, name, rng);
-  }
+  drawItem(item);
   DropShadow(icon, item, {3, 4}, 3, Hex(0x000000, 0.5f));
   icon.Draw(item, 0, 0);
   DrawStars(icon, rarity.stars);
   if (rarity.stars >= 4) Sparkle(icon, {rng.Range(92, 106), rng.Range(20, 30)}, 9, Hex(0xffffff, 0.95f));
   return Image::From(icon);
+}
+
+}  // namespace
+
+// F names: every pair of numbers is one kind, five kinds in turn (F010 ore, F012 crystal,
+// F014 scale, F016 feather, F018 fragment); the weapon names: gems and hides in turn.
+std::string MaterialKind(const IconName& n) {
+  if (n.series == 'F') {
+    static const char* const kKinds[] = {"ore", "crystal", "scale", "feather", "fragment"};
+    return kKinds[(n.number / 2) % 5];
+  }
+  return n.number % 2 == 0 ? "gem" : "hide";
+}
+
+Image DrawMaterialIcon(const IconName& name) {
+  Rng rng = Rng::FromName(name.name, 0x3a7);
+  static const Color kMetals[] = {Hex(0xd8dfe8), Hex(0xe6b64a), Hex(0xcf8e4e), Hex(0x9fe3dc)};
+  const Color tint = Toned(VariantColor(name.variant, kGems[(name.number / 10 + name.number) % 6]), name);
+  const std::string kind = MaterialKind(name);
+  return Framed(name, rng, [&](Canvas& item) {
+    if (kind == "ore") Ore(item, Toned(VariantColor(name.variant, kMetals[(name.number / 10 + 3) % 4]), name), rng);
+    else if (kind == "crystal") Crystal(item, tint);
+    else if (kind == "scale") Scales(item, Mix(Toned(VariantColor(name.variant, Hex(0x3fa56a)), name), tint, 0.3f));
+    else if (kind == "feather") Feather(item, tint);
+    else if (kind == "fragment") Fragment(item, Mix(Toned(Hex(0x5ad8ff), name), tint, 0.35f));
+    else if (kind == "gem") CutGem(item, tint);
+    else Hide(item, tint);
+  });
+}
+
+Image DrawItemIcon(const IconName& name) {
+  Rng rng = Rng::FromName(name.name, 0x1c0);
+  return Framed(name, rng, [&](Canvas& item) {
+    if (name.series == 'C') DrawWeapon(item, name, rng);
+    else DrawArmor(item, name, rng);
+  });
 }
 
 }  // namespace assetgen

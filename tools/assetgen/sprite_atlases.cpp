@@ -10,12 +10,17 @@
 namespace assetgen {
 
 void GenerateSpriteAtlases(const Output& out, Fonts& fonts) {
-  // Each picture is drawn once and found by its sprite name; the material atlas reuses the
-  // weapon and F-series pictures.
+  // Each picture is drawn once and found by its sprite name. The material atlas keeps the
+  // weapon and F-series names but shows materials under them.
   std::vector<IconName> items = WeaponIconNames();
   for (const IconName& n : ArmorIconNames()) items.push_back(n);
   std::vector<Image> itemIcons(items.size());
   ParallelFor(items.size(), [&](size_t i) { itemIcons[i] = DrawItemIcon(items[i]); });
+  const std::vector<IconName> materials = MaterialIconNames();
+  std::vector<Image> materialIcons(materials.size());
+  ParallelFor(materials.size(), [&](size_t i) { materialIcons[i] = DrawMaterialIcon(materials[i]); });
+  std::map<std::string, const Image*> materialDrawn;
+  for (size_t i = 0; i < materials.size(); ++i) materialDrawn.emplace(materials[i].name, &materialIcons[i]);
   // Tutorial pages use the fonts, which are not shared between threads: drawn here.
   const std::vector<Image> pages = DrawTutorialPages(fonts);
   const std::vector<std::string> attrNames = AttrIconNames(), pageNames = TutorialPageNames();
@@ -33,9 +38,10 @@ void GenerateSpriteAtlases(const Output& out, Fonts& fonts) {
   const std::vector<SpriteAtlasList> lists = SpriteAtlasLists();
   ParallelFor(lists.size(), [&](size_t k) {
     AtlasBuilder atlas;
+    const auto& pictures = lists[k].key == "MaterialAtlasKey" ? materialDrawn : drawn;
     for (const std::string& name : lists[k].names) {
-      const auto picture = drawn.find(name);
-      if (picture == drawn.end()) throw std::runtime_error(lists[k].resource + ": no picture is drawn for " + name);
+      const auto picture = pictures.find(name);
+      if (picture == pictures.end()) throw std::runtime_error(lists[k].resource + ": no picture is drawn for " + name);
       atlas.Add(name, *picture->second);
     }
     atlas.Write(out, lists[k].resource);

@@ -66,13 +66,13 @@ void GoalArt(Canvas& c, Fonts& f) {
 
 void EquipArt(Canvas& c, Fonts& f) {
   CharacterAt(c, PlayerCharacter(), 450, 640, 330);
-  struct Slot { float x, y; const char* icon; const char* label; };
-  const Slot slots[] = {{110, 240, "iconC000", "武器"}, {110, 470, "iconD000", "頭"}, {650, 205, "iconD001", "腕"},
-                        {650, 380, "iconD002", "胴"}, {650, 555, "iconD003", "脚"}};
-  for (const Slot& s : slots) {
-    DrawSlotFrame(c, s.x, s.y, 140);
-    DrawImage(c, DrawItemIcon(Icon(s.icon)), s.x + 14, s.y + 14, 112, 112);
-    DrawText(c, f, s.label, s.x + 70, s.y + 140, Outlined(30, Hex(0xffffff), UiNavy()), Align::Center);
+  for (const TutorialSlot& s : TutorialEquipSlots()) {
+    const TutorialBox& b = s.frame;
+    DrawSlotFrame(c, b.x, b.y, b.w);
+    const float inset = b.w * 0.1f;
+    DrawImage(c, DrawItemIcon(Icon(s.icon)), b.x + inset, b.y + inset, b.w - 2 * inset, b.h - 2 * inset);
+    DrawText(c, f, s.caption, b.x + b.w * 0.5f, b.y + b.h + kTutorialCaptionGap,
+             Outlined(static_cast<int>(kTutorialCaptionSize), Hex(0xffffff), UiNavy()), Align::Center);
   }
   Tap(c, {190, 320});
 }
@@ -80,7 +80,7 @@ void EquipArt(Canvas& c, Fonts& f) {
 void ListArt(Canvas& c, Fonts& f) {
   DrawDarkPanel(c, 100, 210, 700, 500, 24);
   struct Row { const char* icon; const char* name; const char* param; };
-  const Row rows[] = {{"iconC000", "ブロンズソード", "ATK 120"}, {"iconC009", "鋼の斧", "ATK 210"},
+  const Row rows[] = {{"iconC008", "ブロンズソード", "ATK 120"}, {"iconC009", "鋼の斧", "ATK 210"},
                       {"iconC018", "疾風の槍", "ATK 180  SPD 20"}};
   for (int i = 0; i < 3; ++i) {
     const float y = 235.0f + i * 155;
@@ -165,7 +165,7 @@ std::vector<Page> Pages() {
         "順位に応じて報酬がもらえます。強いボスを倒して最強の装備を目指しましょう！"},
        GoalArt},
       {"装備",
-       {"装備画面には、武器・頭・腕・胴・脚の5つのスロットがあります。",
+       {"装備画面には、武器・頭・腕・体・脚の5つのスロットがあります。",
         "スロットをタップすると、持っている装備の一覧が開きます。",
         "装備を変えると、画面上部のHP・ATK・DEF・SPD・CRIの合計が変わります。"},
        EquipArt},
@@ -222,6 +222,17 @@ Image DrawPage(Fonts& fonts, const Page& page, int number, int total) {
 }
 
 }  // namespace
+
+TutorialBox TutorialIllustrationBox() { return {kBoxX, kBoxY, kBoxW, kBoxH}; }
+
+// Three frames down the right side leave a caption's height (and a little air) between
+// them and above the box's bottom edge.
+std::vector<TutorialSlot> TutorialEquipSlots() {
+  constexpr float kSize = 120;
+  return {{{110, 230, kSize, kSize}, "iconC000", "武器"}, {{110, 450, kSize, kSize}, "iconD000", "頭"},
+          {{650, 200, kSize, kSize}, "iconD001", "腕"},   {{650, 372, kSize, kSize}, "iconD002", "体"},
+          {{650, 544, kSize, kSize}, "iconD003", "脚"}};
+}
 
 std::vector<Image> DrawTutorialPages(Fonts& fonts) {
   const std::vector<Page> pages = Pages();
