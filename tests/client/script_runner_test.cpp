@@ -9,6 +9,7 @@
 #include "client/script.h"
 #include "client/script_runner.h"
 #include "engine/app.h"
+#include "engine/debug_panel.h"
 #include "engine/world.h"
 #include "frame/register.h"
 #include "frame/scene_transition_manager.h"
@@ -96,6 +97,23 @@ TEST_F(ScriptRunnerTest, AStepWithAVerbNoRowPlaysFails) {
   EXPECT_EQ(printed, "step 1 failed: unknown step click (line 4: click)\n");
 }
 
+TEST_F(ScriptRunnerTest, TheDebugStepTapsTheOperationOnTheOpenPanel) {
+  int ran = 0;
+  engine::DebugOptions::Shared().Add("Count", [&ran] { ++ran; });
+  std::string printed;
+  // The start-up gauge covers the whole canvas; the panel lies above it.
+  const int code = Play(
+      "debug\n"
+      "expect-visible DebugPanel.Count\n"
+      "debug Count\n"
+      "debug Count\n",
+      printed);
+  engine::DebugOptions::Shared().Remove("Count");
+  EXPECT_EQ(code, 0) << printed;
+  EXPECT_EQ(ran, 2) << "once per step, each through its own tap";
+  EXPECT_FALSE(engine::DebugPanel::IsOpen());
+}
+
 struct FailureCase {
   const char* script;
   const char* message;
@@ -155,6 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "step 1 failed: Ui_Popup.okTransform at (540, 1182) is covered by UiManager/ScreenRoot/Ui_Loading/loadingGauge/StartupBackdrop (line 1: tap)"},
         FailureCase{"hold Ui_Popup.okTransform long\n",
                     "step 1 failed: \"long\" is not a number of seconds (line 1: hold)", true},
+        FailureCase{"debug Nope\n",
+                    "step 1 failed: the debug panel has no operation \"Nope\" (it lists: DeleteLocalSaveData, "
+                    "BackToTitle) (line 1: debug)"},
         FailureCase{"drag Ui_Popup.okTransform left 0\n",
                     "step 1 failed: drag offsets must be numbers (line 1: drag)", true}));
 
