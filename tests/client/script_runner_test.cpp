@@ -10,6 +10,8 @@
 #include "client/script_runner.h"
 #include "engine/app.h"
 #include "engine/debug_panel.h"
+#include "engine/input.h"
+#include "engine/log.h"
 #include "engine/world.h"
 #include "frame/register.h"
 #include "frame/scene_transition_manager.h"
@@ -112,6 +114,20 @@ TEST_F(ScriptRunnerTest, TheDebugStepTapsTheOperationOnTheOpenPanel) {
   EXPECT_EQ(code, 0) << printed;
   EXPECT_EQ(ran, 2) << "once per step, each through its own tap";
   EXPECT_FALSE(engine::DebugPanel::IsOpen());
+}
+
+TEST_F(ScriptRunnerTest, TheRunningClientOpensTheDebugPanelFromF12WhileLoggingIsOn) {
+  // The game root's own switch decides: on in debug builds, off in release builds.
+  const bool logging = engine::IsDebugLogEnabled();
+  engine::InputEvent f12;
+  f12.type = engine::InputEvent::Type::KeyDown;
+  f12.key = engine::DebugPanel::kKeyF12;
+  engine::Input::Push(f12);
+  app_.Iterate();
+  EXPECT_EQ(engine::DebugPanel::IsOpen(), logging);
+  if (logging) {
+    EXPECT_NE(engine::DebugPanel::Current()->ButtonFor("BackToTitle"), nullptr);
+  }
 }
 
 struct FailureCase {
