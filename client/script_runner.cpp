@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/app.h"
+#include "engine/debug_panel.h"
 #include "engine/input.h"
 #include "engine/platform.h"
 #include "engine/text.h"
@@ -224,10 +225,7 @@ engine::Task WaitGone(ScriptRunner&, const ScriptStep& step, std::string& failur
 // Puts the pointer down on a target: at its centre or, when something else covers the
 // centre (a full-screen plate under a popup), at the uncovered point of the target nearest
 // to its centre. False with the reason when the target cannot be touched.
-bool PressOn(const std::string& target, engine::Vector2& at, std::string& failure) {
-  std::string why;
-  GameObject* o = ScriptRunner::Resolve(target, why);
-  if (!o) { failure = why; return false; }
+bool PressOnObject(GameObject* o, const std::string& target, engine::Vector2& at, std::string& failure) {
   if (!o->activeInHierarchy()) { failure = target + " is not visible (inactive)"; return false; }
   at = CenterOf(o);
   GameObject* hit = engine::EventSystem::Get().ObjectUnderPoint(at);
@@ -256,6 +254,13 @@ bool PressOn(const std::string& target, engine::Vector2& at, std::string& failur
   Push(engine::InputEvent::Type::PointerMove, at);
   Push(engine::InputEvent::Type::PointerDown, at);
   return true;
+}
+
+bool PressOn(const std::string& target, engine::Vector2& at, std::string& failure) {
+  std::string why;
+  GameObject* o = ScriptRunner::Resolve(target, why);
+  if (!o) { failure = why; return false; }
+  return PressOnObject(o, target, at, failure);
 }
 
 engine::Task Lift(engine::Vector2 at) {
@@ -381,6 +386,31 @@ engine::Task Wait(ScriptRunner&, const ScriptStep& step, std::string& failure) {
   co_await engine::WaitSecondsRealtime(static_cast<float>(s));
 }
 
+// "debug" opens the debug panel; "debug <operation>" also taps that operation's button
+// (opening the panel first when it is closed) and expects the panel to close.
+engine::Task Debug(ScriptRunner&, const ScriptStep& step, std::string& failure) {
+  if (!engine::DebugPanel::IsOpen()) {
+    engine::DebugPanel::Open();
+    co_await engine::NextFrame();
+  }
+  if (step.args.empty()) co_return;
+  const std::string& name = step.args[0];
+  engine::DebugPanel* panel = engine::DebugPanel::Current();
+  GameObject* button = panel ? panel->ButtonFor(name) : nullptr;
+  if (!button) {
+    std::string listed;
+    for (const auto& op : panel ? panel->operations() : std::vector<engine::DebugOptions::Operation>{})
+      listed += (listed.empty() ? "" : ", ") + op.name;
+    failure = "the debug panel has no operation " + Quote(name) + " (it lists: " + (listed.empty() ? "nothing" : listed) + ")";
+    co_return;
+  }
+  engine::Vector2 at;
+  if (!PressOnObject(button, std::string(engine::DebugPanel::kObjectName) + "." + name, at, failure)) co_return;
+  co_await engine::NextFrame();
+  co_await Lift(at);
+  if (engine::DebugPanel::IsOpen()) failure = "the debug panel stayed open after " + Quote(name);
+}
+
 engine::Task Screenshot(ScriptRunner& runner, const ScriptStep& step, std::string& failure) {
   std::filesystem::path file(step.args[0]);
   if (file.is_relative() && !runner.baseDir.empty()) file = std::filesystem::path(runner.baseDir) / file;
@@ -408,6 +438,7 @@ const ScriptVerb kVerbs[] = {
     {"frames", 1, 1, false, Frames},
     {"wait", 1, 1, false, Wait},
     {"screenshot", 1, 1, true, Screenshot},
+    {"debug", 0, 1, true, Debug},
 };
 
 }  // namespace

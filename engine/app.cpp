@@ -1,6 +1,7 @@
 #include "engine/app.h"
 
 #include "engine/animation.h"
+#include "engine/debug_panel.h"
 #include "engine/audio.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/input.h"
@@ -71,6 +72,7 @@ bool App::Init(const AppOptions& options) {
     Animation::UpdateAll();
   });
   EventSystem::Get().Install();
+  DebugPanel::Install();
   return true;
 }
 
@@ -118,6 +120,7 @@ void App::Shutdown() {
   if (!impl_->backend) return;
   World::Get().RemoveSystem(impl_->systemsId);
   EventSystem::Get().Uninstall();
+  DebugPanel::Uninstall();
   impl_->renderer.reset();
   impl_->backend.reset();
 }

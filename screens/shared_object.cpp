@@ -11,6 +11,7 @@
 #include "frame/scene_transition_manager.h"
 #include "net/api_client.h"
 #include "net/records/error_codes.h"
+#include "screens/debug_operations.h"
 #include "sound/sound_manager.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_popup.h"
@@ -62,10 +63,14 @@ void SharedObject::Awake() {
   Service<UserData>::Provide(this, [this] { return &userData; });
   Service<ParamManager>::Provide(this, [this] { return paramManager.get(); });
   Service<SoundManager>::Provide(this, [this] { return gameObject()->GetComponent<SoundManager>(); });
+  DebugOperations::Register();
+  registeredDebugOperations_ = true;
   Initialize();
 }
 
 void SharedObject::OnDestroy() {
+  // A duplicate that removed itself leaves the live root's operations alone.
+  if (registeredDebugOperations_) DebugOperations::Unregister();
   Service<UserData>::Withdraw(this);
   Service<ParamManager>::Withdraw(this);
   Service<SoundManager>::Withdraw(this);

@@ -77,6 +77,7 @@ class SharedObject : public Zenfold::SingletonComponent<SharedObject> {
  private:
   static inline std::string apiHost_ = kDefaultApiHost;
   static inline std::string apiDomain_;
+  bool registeredDebugOperations_ = false;
 };
 
 }  // namespace Molvex

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/debug_panel.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/sdl/renderer_video.h"
@@ -84,6 +85,8 @@ int EngineKey(SDL_Keycode sym) {
     case SDLK_RIGHT: return kKeyRight;
     case SDLK_HOME: return kKeyHome;
     case SDLK_END: return kKeyEnd;
+    case SDLK_F12: return DebugPanel::kKeyF12;
+    case SDLK_BACKQUOTE: return DebugPanel::kKeyBackquote;
     default: return 0;
   }
 }

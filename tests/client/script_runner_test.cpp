@@ -9,6 +9,9 @@
 #include "client/script.h"
 #include "client/script_runner.h"
 #include "engine/app.h"
+#include "engine/debug_panel.h"
+#include "engine/input.h"
+#include "engine/log.h"
 #include "engine/world.h"
 #include "frame/register.h"
 #include "frame/scene_transition_manager.h"
@@ -111,6 +114,37 @@ TEST_F(ScriptRunnerTest, APathTargetNamesTheObjectBelowTheNamedOne) {
   EXPECT_EQ(code, 0) << printed;
 }
 
+TEST_F(ScriptRunnerTest, TheDebugStepTapsTheOperationOnTheOpenPanel) {
+  int ran = 0;
+  engine::DebugOptions::Shared().Add("Count", [&ran] { ++ran; });
+  std::string printed;
+  // The start-up gauge covers the whole canvas; the panel lies above it.
+  const int code = Play(
+      "debug\n"
+      "expect-visible DebugPanel.Count\n"
+      "debug Count\n"
+      "debug Count\n",
+      printed);
+  engine::DebugOptions::Shared().Remove("Count");
+  EXPECT_EQ(code, 0) << printed;
+  EXPECT_EQ(ran, 2) << "once per step, each through its own tap";
+  EXPECT_FALSE(engine::DebugPanel::IsOpen());
+}
+
+TEST_F(ScriptRunnerTest, TheRunningClientOpensTheDebugPanelFromF12WhileLoggingIsOn) {
+  // The game root's own switch decides: on in debug builds, off in release builds.
+  const bool logging = engine::IsDebugLogEnabled();
+  engine::InputEvent f12;
+  f12.type = engine::InputEvent::Type::KeyDown;
+  f12.key = engine::DebugPanel::kKeyF12;
+  engine::Input::Push(f12);
+  app_.Iterate();
+  EXPECT_EQ(engine::DebugPanel::IsOpen(), logging);
+  if (logging) {
+    EXPECT_NE(engine::DebugPanel::Current()->ButtonFor("BackToTitle"), nullptr);
+  }
+}
+
 struct FailureCase {
   const char* script;
   const char* message;
@@ -181,6 +215,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "step 1 failed: Ui_Popup.okTransform at (540, 1182) is covered by UiManager/ScreenRoot/Ui_Loading/loadingGauge/StartupBackdrop (line 1: tap)"},
         FailureCase{"hold Ui_Popup.okTransform long\n",
                     "step 1 failed: \"long\" is not a number of seconds (line 1: hold)", true},
+        FailureCase{"debug Nope\n",
+                    "step 1 failed: the debug panel has no operation \"Nope\" (it lists: DeleteLocalSaveData, "
+                    "BackToTitle) (line 1: debug)"},
         FailureCase{"drag Ui_Popup.okTransform left 0\n",
                     "step 1 failed: drag offsets must be numbers (line 1: drag)", true}));
 

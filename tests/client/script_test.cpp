@@ -64,6 +64,8 @@ TEST(Script, EveryVerbTakesItsArguments) {
       {"frames 3", {"3"}},
       {"wait 0.5", {"0.5"}},
       {"screenshot shots/home page.png", {"shots/home page.png"}},
+      {"debug", {}},
+      {"debug Back To Title", {"Back To Title"}},
   };
   for (const auto& [line, args] : cases) {
     std::string error;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "data/register.h"
 #include "data/resource_manager.h"
 #include "engine/app.h"
+#include "engine/debug_panel.h"
 #include "engine/http.h"
 #include "engine/input.h"
 #include "engine/main_thread.h"
@@ -30,6 +32,7 @@
 #include "net/register.h"
 #include "sound/register.h"
 #include "ui/register.h"
+#include "ui/ui_id.h"
 #include "ui/ui_load_option.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_popup.h"
@@ -244,6 +247,39 @@ TEST_P(ClientServerErrorTest, TheServersMessageIsShownAndOnlyFatalErrorsReturn) 
   EXPECT_EQ(scenes, (std::vector<std::string>{"Ignition", "Game", "Title"}));
   EXPECT_NE(ResourceManager::Instance()->weaponAtlas, nullptr);
   EXPECT_EQ(UiManager::Instance()->UiPoolSize(), poolSize);
+}
+
+// The screens open now, by UI_ID name.
+std::vector<std::string> OpenScreens() {
+  std::vector<std::string> open;
+  for (int id = 0; id < kUiIdCount; ++id)
+    if (UiUtility::IsActive(static_cast<UI_ID>(id))) open.push_back(UiIdName(static_cast<UI_ID>(id)));
+  return open;
+}
+
+// The debug panel's way back takes the fatal error's return without its popup.
+TEST_F(ClientApiFailureTest, TheDebugPanelsBackToTitleClosesEveryScreenAndRefillsThePool) {
+  Boot(LocalDomain(ClosedPort()));
+  PretendAtlasesLoaded();
+  UiUtility::StartUI(UI_ID::Ui_Connecting);
+  auto* popup = dynamic_cast<UiPopup*>(UiUtility::StartUI(UI_ID::Ui_Popup));
+  ASSERT_NE(popup, nullptr);
+  popup->OpenSimplePop([] {}, "open while the panel is used", "");
+  engine::Ref<UiPopup> watched(popup);
+  const std::vector<std::string> before = OpenScreens();
+  ASSERT_NE(std::find(before.begin(), before.end(), "Ui_Connecting"), before.end());
+  ASSERT_NE(std::find(before.begin(), before.end(), "Ui_Popup"), before.end());
+
+  engine::DebugPanel::Open();
+  app.Frame();
+  engine::DebugPanel* panel = engine::DebugPanel::Current();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->ButtonFor("BackToTitle"), nullptr);
+  app.Tap(panel->ButtonFor("BackToTitle"));
+  EXPECT_FALSE(engine::DebugPanel::IsOpen());
+  ExpectReturnToTitle(watched);
+  // The title's own screen is the game's and not registered here: nothing is open.
+  EXPECT_EQ(OpenScreens(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -58,6 +58,7 @@ class ClientScriptTest : public ::testing::Test {
     return run.exitCode;
   }
   std::string ServerLog() const { return server_->Log(); }
+  const testsupport::TempDir& DataDir() const { return dir_; }
   // Joins, over HTTP as a second device of the player the client signed up
   // would, the open raid that starts last; its id, or null when none could be joined.
   nlohmann::json JoinLatestRaidOverHttp() const {
@@ -109,6 +110,22 @@ TEST_F(ClientScriptTest, OptionSwitchesAreStoredAndTheCreditsLeadBackHome) {
 
 TEST_F(ClientScriptTest, RankingOpensEmptyAndClosesToTheEquipmentScreen) {
   ASSERT_EQ(Play("ranking"), 0) << output_;
+}
+
+TEST_F(ClientScriptTest, TheDebugPanelGoesBackToTheTitleFromTheEquipmentScreen) {
+  ASSERT_EQ(Play("debug_back_to_title"), 0) << output_;
+  // The stored identity signed in again: one registration, two logins.
+  EXPECT_EQ(CountLines(ServerLog(), "/user/register 200"), 1);
+  EXPECT_EQ(CountLines(ServerLog(), "/user/login 200"), 2);
+}
+
+TEST_F(ClientScriptTest, AfterDeletingTheLocalSaveDataTheNextStartRegistersAnew) {
+  ASSERT_EQ(Play("debug_delete_save"), 0) << output_;
+  const nlohmann::json prefs =
+      nlohmann::json::parse(testsupport::ReadFile(DataDir() / "client/prefs.json"), nullptr, false);
+  EXPECT_EQ(prefs, nlohmann::json::object()) << "every key is gone from the stored preferences";
+  ASSERT_EQ(Play("debug_after_delete", ""), 0) << output_;
+  EXPECT_EQ(CountLines(ServerLog(), "/user/register 200"), 2);
 }
 
 // Raids on a schedule of minutes: the nearest starts within ten minutes, the

@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "core/service.h"
 #include "data/param_manager.h"
 #include "data/resource_manager.h"
 #include "data/save_key.h"
+#include "engine/debug_panel.h"
+#include "engine/files.h"
 #include "engine/platform.h"
 #include "engine/world.h"
 #include "net/api_client.h"
+#include "screens/debug_operations.h"
 #include "sound/sound_manager.h"
 #include "support/data_folder.h"
 
@@ -178,6 +183,48 @@ TEST_F(SharedObjectTest, WithoutAMessagePopupAFatalErrorGoesBackAtOnce) {
 
   root->OnCommonFailed(NetworkError("Couldn't connect to server", kDomain + "/user/login"));
   EXPECT_EQ(resources->weaponAtlas, nullptr) << "nobody can confirm: the return to the title runs at once";
+}
+
+std::vector<std::string> DebugOperationNames() {
+  std::vector<std::string> names;
+  for (const auto& op : engine::DebugOptions::Shared().operations()) names.push_back(op.name);
+  return names;
+}
+
+TEST_F(SharedObjectTest, TheRootListsItsDebugOperationsWhileItLives) {
+  SharedObject* root = Boot();
+  const std::vector<std::string> both{"DeleteLocalSaveData", "BackToTitle"};
+  EXPECT_EQ(DebugOperationNames(), both);
+
+  // A second root removes itself at once and leaves the live root's operations.
+  engine::GameObject::Create("Duplicate")->AddComponent<SharedObject>();
+  engine::World::Get().Step(1.f / 60.f);
+  EXPECT_EQ(SharedObject::Instance(), root);
+  EXPECT_EQ(DebugOperationNames(), both);
+
+  engine::GameObject::Destroy(root->gameObject());
+  engine::World::Get().Step(1.f / 60.f);
+  EXPECT_TRUE(DebugOperationNames().empty());
+}
+
+TEST_F(SharedObjectTest, DeleteLocalSaveDataLeavesNoKeyInMemoryOrOnDisk) {
+  Boot();
+  engine::PlayerPrefs::SetString(Zenfold::SaveKey::UuId, "device-1");
+  engine::PlayerPrefs::SetString(Zenfold::SaveKey::UserId, "100001");
+  engine::PlayerPrefs::SetFloat(Zenfold::SaveKey::SePlayKey, 0.0f);
+  engine::PlayerPrefs::SetFloat(Zenfold::SaveKey::BgmPlayKey, 0.5f);
+  engine::PlayerPrefs::SetInt("tutorial", 1);
+  ASSERT_TRUE(engine::PlayerPrefs::Save());
+
+  const engine::DebugOptions::Operation* op = engine::DebugOptions::Shared().Find("DeleteLocalSaveData");
+  ASSERT_NE(op, nullptr);
+  op->run();
+  for (const char* key : {"uuid", "userId", "SePlayFlag", "BgmPlayFlag", "tutorial"})
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(key)) << key;
+  // Written at once, not only at a clean exit.
+  const std::optional<std::string> file = engine::ReadTextFile(engine::PersistentDataPath() + "/prefs.json");
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(nlohmann::json::parse(*file, nullptr, false), nlohmann::json::object());
 }
 
 }  // namespace
