@@ -151,6 +151,16 @@ struct FailureCase {
   bool closeLoading = false;  // the start-up gauge covers the popup until it is closed
 };
 
+// How a case is named in test lists (CTest names each case by it): its script
+// on one line, so that the names stay the same from one build to the next.
+void PrintTo(const FailureCase& c, std::ostream* out) {
+  std::string text = c.script;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  for (char& ch : text)
+    if (ch == '\n') ch = ';';
+  *out << text;
+}
+
 class ScriptFailureTest : public ScriptRunnerTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(ScriptFailureTest, SaysWhichStepWhatWasExpectedAndWhatWasFound) {
