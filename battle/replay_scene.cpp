@@ -5,7 +5,6 @@
 #include "engine/log.h"
 #include "engine/template.h"
 #include "engine/time.h"
-#include "engine/world.h"
 #include "frame/scene_transition_manager.h"
 #include "sound/sound_manager.h"
 
@@ -13,8 +12,6 @@ namespace Molvex {
 
 engine::Task BattleReplayScene::InitCroutineCore() {
   if (SoundManager* sound = Zenfold::Service<SoundManager>::Get()) sound->PlayBattleBGM();
-  if (!_battleManager) _battleManager = engine::World::Get().FindObjectOfType<BattleManager>(true);
-  if (!_canvas && _battleManager) _canvas = _battleManager->gameObject()->GetComponentInParent<engine::Canvas>();
   Zenfold::UserData* data = Zenfold::Service<Zenfold::UserData>::Get();
   BattleManager* manager = _battleManager.get();
   if (!manager || !data || data->endRaidListData.empty()) {
@@ -34,6 +31,11 @@ engine::Task BattleReplayScene::EndCroutineCore() {
   engine::Time::SetTimeScale(1.0f);
   if (SoundManager* sound = Zenfold::Service<SoundManager>::Get()) sound->PlayHomeBGM();
   co_await engine::NextFrame();
+}
+
+void BattleReplayScene::Deserialize(const engine::TemplateFields& f) {
+  _battleManager = f.ComponentOf<BattleManager>("_battleManager");
+  _canvas = f.ComponentOf<engine::Canvas>("_canvas");
 }
 
 void RegisterBattleReplayComponents() {

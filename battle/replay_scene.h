@@ -1,7 +1,7 @@
-// The battle replay scene's controller. The battle screen itself (characters,
-// gauges, log, header, buttons, effects) is the engine scene
-// "Scenes/BattleReplayScene"; this controller finds its BattleManager there
-// and hands it the first ended raid of the player's data.
+// The battle replay scene's controller. Its template carries the battle screen
+// (characters, gauges, log, header, buttons, effects) over the backdrop of the
+// engine scene "Scenes/BattleReplayScene"; it hands the screen's BattleManager
+// the first ended raid of the player's data.
 #pragma once
 
 #include "battle/replay_battle_manager.h"
@@ -15,6 +15,9 @@ class BattleReplayScene : public Zenfold::SceneBase {
  public:
   engine::Ref<BattleManager> _battleManager;
   engine::Ref<engine::Canvas> _canvas;
+
+  // Authored fields: "_battleManager" and "_canvas" (object paths).
+  void Deserialize(const engine::TemplateFields& f) override;
 
   // The replay takes nothing from the caller.
   void LoadEndedScene(Zenfold::SendObjectList) override {}

@@ -11,6 +11,7 @@
 #include "engine/animation.h"
 #include "engine/app.h"
 #include "engine/resources.h"
+#include "engine/template.h"
 #include "engine/time.h"
 #include "engine/tween.h"
 #include "engine/world.h"
@@ -39,9 +40,12 @@ class ReplayManagerTest : public ::testing::Test {
     engine::Resources::SetRoot(RAID_ASSETS_DIR);
     engine::Time::Reset();
     engine::Time::SetTimeScale(1);
-    auto load = engine::World::Get().LoadSceneAsync("BattleReplayScene");
-    for (int i = 0; i < 5 && !load->isDone(); ++i) Frames(1);
-    manager = engine::World::Get().FindObjectOfType<BattleManager>();
+    engine::World::Get().Clear();
+    engine::GameObject* controller = engine::ObjectTemplate::Instantiate("Scene/BattleReplayScene");
+    ASSERT_NE(controller, nullptr);
+    scene = controller->GetComponent<BattleReplayScene>();
+    ASSERT_NE(scene, nullptr);
+    manager = scene->_battleManager.get();
     ASSERT_NE(manager, nullptr);
     manager->finishAction = [] {};
   }
@@ -81,6 +85,7 @@ class ReplayManagerTest : public ::testing::Test {
   static CharaAnimType Motion(const engine::Ref<BaseCharaAnim>& chara) { return chara->_targetMotion->_animType; }
 
   BattleManager* manager = nullptr;
+  BattleReplayScene* scene = nullptr;
 };
 
 TEST_F(ReplayManagerTest, WorkedBattlePlaysEachCommandInTurnAndTheBossFallsAfterOneIdleCycle) {
@@ -243,7 +248,7 @@ TEST_F(ReplayManagerTest, TenThousandEntriesPlayOneAtATime) {
 }
 
 TEST_F(ReplayManagerTest, LeavingTheSceneAtSpeedThreePutsTheTimeScaleBackToOne) {
-  auto* controller = engine::GameObject::Create("BattleReplayScene")->AddComponent<BattleReplayScene>();
+  BattleReplayScene* controller = scene;
   manager->InitializeBattle(Raid({{1, 10, 1}}), "A");
   manager->OnClickBattleSpeed();
   manager->OnClickBattleSpeed();
