@@ -7,40 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "battle/replay_scene.h"
-#include "engine/animation.h"
-#include "engine/app.h"
-#include "engine/resources.h"
 #include "engine/template.h"
-#include "engine/time.h"
-#include "engine/tween.h"
-#include "engine/world.h"
+#include "replay_fixture.h"
 
 namespace {
 
 using namespace Molvex;
 using History = BattleCommandData::RaidHistoryResponseData;
 using State = BattleManager::BattleState;
-constexpr float kFrame = 1.0f / 60.0f;
 const std::string kMark = "▶︎︎";  // the triangle and two text-presentation selectors
 
-class ReplayManagerTest : public ::testing::Test {
+class ReplayManagerTest : public ReplayEngineTest {
  protected:
-  static void SetUpTestSuite() {
-    engine::RegisterEngineTypes();
-    RegisterBattleReplayComponents();
-    static const int clips = engine::World::Get().AddAfterUpdate([] {
-      engine::Tween::UpdateAll();
-      engine::Animation::UpdateAll();
-    });
-    (void)clips;
-  }
   void SetUp() override {
-    engine::Resources::Reset();
-    engine::Resources::SetRoot(RAID_ASSETS_DIR);
-    engine::Time::Reset();
-    engine::Time::SetTimeScale(1);
-    engine::World::Get().Clear();
+    ReplayEngineTest::SetUp();
     engine::GameObject* controller = engine::ObjectTemplate::Instantiate("Scene/BattleReplayScene");
     ASSERT_NE(controller, nullptr);
     scene = controller->GetComponent<BattleReplayScene>();
@@ -48,14 +28,6 @@ class ReplayManagerTest : public ::testing::Test {
     manager = scene->_battleManager.get();
     ASSERT_NE(manager, nullptr);
     manager->finishAction = [] {};
-  }
-  void TearDown() override {
-    engine::World::Get().Clear();
-    engine::Resources::Reset();
-    engine::Time::SetTimeScale(1);
-  }
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine::World::Get().Step(kFrame);
   }
 
   static BattleManager::EndRaidResponseData Raid(std::vector<History> history, int hp = 500, int enemyHp = 1000,

@@ -10,45 +10,15 @@
 #include "battle/replay_battle_log.h"
 #include "battle/replay_effects.h"
 #include "battle/replay_hp_gauge.h"
-#include "battle/replay_scene.h"
-#include "engine/app.h"
-#include "engine/resources.h"
-#include "engine/time.h"
-#include "engine/tween.h"
-#include "engine/world.h"
+#include "replay_fixture.h"
 
 namespace {
 
 using namespace Molvex;
 using History = BattleCommandData::RaidHistoryResponseData;
-constexpr float kFrame = 1.0f / 60.0f;
 
-class ReplayWidgetsTest : public ::testing::Test {
+class ReplayWidgetsTest : public ReplayEngineTest {
  protected:
-  static void SetUpTestSuite() {
-    engine::RegisterEngineTypes();
-    RegisterBattleReplayComponents();
-    // What engine::App runs after the updates: clips and tweens advance.
-    static const int clips = engine::World::Get().AddAfterUpdate([] {
-      engine::Tween::UpdateAll();
-      engine::Animation::UpdateAll();
-    });
-    (void)clips;
-  }
-  void SetUp() override {
-    engine::Resources::Reset();
-    engine::Resources::SetRoot(RAID_ASSETS_DIR);
-    engine::Time::Reset();
-    engine::Time::SetTimeScale(1);
-  }
-  void TearDown() override {
-    engine::World::Get().Clear();
-    engine::Resources::Reset();
-  }
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine::World::Get().Step(kFrame);
-  }
-
   // A gauge with its two bars and its number.
   HPGauge* MakeGauge(HPGauge::LayoutType layout = HPGauge::LayoutType::Horizontal) {
     engine::GameObject* o = engine::GameObject::Create("Gauge");
