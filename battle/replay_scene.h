@@ -1,7 +1,8 @@
-// The battle replay scene's controller. Its template carries the battle screen
-// (characters, gauges, log, header, buttons, effects) over the backdrop of the
-// engine scene "Scenes/BattleReplayScene"; it hands the screen's BattleManager
-// the first ended raid of the player's data.
+// The battle replay scene's controller. Its template carries the whole battle
+// screen (backdrop, characters, gauges, log, header, buttons, effects), drawn
+// over the home screens, so that the screen goes with the controller: the
+// change back to the result loads no engine scene that would take it away.
+// It hands the screen's BattleManager the first ended raid of the player's data.
 #pragma once
 
 #include "battle/replay_battle_manager.h"
