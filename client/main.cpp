@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "client/options.h"
+#include "client/replay_file.h"
 #include "client/script.h"
 #include "client/script_runner.h"
 #include "engine/app.h"
@@ -38,6 +39,15 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  std::optional<client::EndRaidRecord> replay;
+  if (!opt.replay.empty()) {
+    replay = client::LoadReplayFile(opt.replay, error);
+    if (!replay) {
+      std::fprintf(stderr, "raid_client: cannot replay %s: %s\n", opt.replay.c_str(), error.c_str());
+      return 2;
+    }
+  }
+
   if (!opt.dataDir.empty()) engine::SetPersistentDataPath(opt.dataDir);
   engine::Resources::SetRoot(opt.assetsDir.empty() ? RAID_DEFAULT_ASSETS : opt.assetsDir);
   Zenfold::RegisterFrameComponents();
@@ -56,9 +66,32 @@ int main(int argc, char** argv) {
   appOptions.title = "RAID QUEST";
   if (!app.Init(appOptions)) return 1;
 
-  if (opt.logScenes)
-    Zenfold::SceneTransitionManager::SetSceneChangedListener([](Zenfold::SceneId id) {
-      std::cout << "scene: " << Zenfold::SceneIdName(id) << std::endl;
+  // --replay: once the title stands (nothing there calls the server before a
+  // tap), the raid goes into the player's data and the replay starts as the
+  // result's replay button starts it; its return to the result ends the run.
+  enum class ReplayStage { Waiting, AtTitle, Playing, Done };
+  ReplayStage replayStage = ReplayStage::Waiting;
+  if (opt.logScenes || replay)
+    Zenfold::SceneTransitionManager::SetSceneChangedListener([&](Zenfold::SceneId id) {
+      if (opt.logScenes) std::cout << "scene: " << Zenfold::SceneIdName(id) << std::endl;
+      if (!replay) return;
+      if (id == Zenfold::SceneId::Title && replayStage == ReplayStage::Waiting) replayStage = ReplayStage::AtTitle;
+      if (id == Zenfold::SceneId::BattleResult && replayStage == ReplayStage::Playing) {
+        replayStage = ReplayStage::Done;
+        app.Quit(0);
+      }
+    });
+  if (replay)
+    engine::World::Get().AddBeforeUpdate([&] {
+      auto* transitions = Zenfold::SceneTransitionManager::Instance();
+      Molvex::SharedObject* root = Molvex::SharedObject::Instance();
+      // A change asked for while another runs would be dropped.
+      if (replayStage != ReplayStage::AtTitle || !transitions || !transitions->IsLoadEnd() || !root) return;
+      replayStage = ReplayStage::Playing;
+      root->userData.endRaidListData.assign(1, *replay);
+      transitions->ChangeScene(Zenfold::SceneId::BattleReplay, Zenfold::SceneChangeEffect::eDissolveIn,
+                               Zenfold::SceneChangeEffect::eDissolveOut, nullptr, /*isDrawLoadingUi=*/true,
+                               /*isUnloadAsset=*/false);
     });
 
   if (!opt.script.empty()) {

@@ -16,6 +16,7 @@ const char* Usage() {
          "  --api-domain TEXT   replaces everything after \"http://\" in the server address\n"
          "  --script FILE       run a UI script; exit 0 when every step passed\n"
          "  --timeout S         give up (exit 1) after S seconds\n"
+         "  --replay FILE       play the ended raid of FILE (a record or a getEndRaidList answer) without a server\n"
          "  --help              this text\n";
 }
 
@@ -52,6 +53,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--api-host") ok = value(o.apiHost);
     else if (a == "--api-domain") ok = value(o.apiDomain);
     else if (a == "--script") ok = value(o.script);
+    else if (a == "--replay") ok = value(o.replay);
     else { error = "unknown option " + a; ok = false; }
     if (!ok) return std::nullopt;
   }

@@ -17,6 +17,7 @@ struct Options {
   std::string apiHost = "127.0.0.1";
   std::string apiDomain;  // replaces everything after "http://" when set
   std::string script;
+  std::string replay;  // an ended raid to replay without a server
   double timeoutSeconds = 0;
   bool help = false;
 };

@@ -1,6 +1,7 @@
 #include "screens/register.h"
 
 #include "battle/chara_anim.h"
+#include "battle/replay_scene.h"
 #include "engine/template.h"
 #include "screens/battle_result/register_battle_result.h"
 #include "screens/chara_equip/chara_equip_scene.h"
@@ -26,6 +27,7 @@ void RegisterScreenComponents() {
   if (done) return;
   done = true;
   RegisterCharaAnimTypes();
+  RegisterBattleReplayComponents();
   RegisterGameRootComponents();
   using engine::ComponentRegistry;
   ComponentRegistry::Register<TitleScene>();

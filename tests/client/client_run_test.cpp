@@ -1,6 +1,7 @@
 // Runs the real client binary headless and reads what it prints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -53,6 +54,28 @@ TEST(ClientRun, MissingAssetsRootStillRunsAndExits) {
   RunResult r = RunClient({"--headless", "--log-scenes", "--frames", "10", "--assets", "/nonexistent/assets"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "");  // no boot scene, so no scene ever changes
+}
+
+TEST(ClientRun, ReplayOfAFilePlaysTheRaidWithoutAServerAndEndsOnTheResult) {
+  testsupport::TempDir dir("raid_client_replay");
+  const std::string fixture = std::string(RAID_TEST_FIXTURES) + "/ended_raid.json";
+  // The default server address has nothing listening in a test: nothing may call it.
+  RunResult r = RunClient({"--headless", "--log-scenes", "--replay", fixture, "--data-dir", dir / "data", "--timeout", "60"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "scene: Ignition\nscene: Game\nscene: Title\nscene: BattleReplay\nscene: BattleResult\n");
+}
+
+TEST(ClientRun, ReplayOfAnUnreadableFileIsOneErrorLineAndExitCodeTwo) {
+  testsupport::TempDir dir("raid_client_replay_bad");
+  ASSERT_TRUE(dir.Write("broken.json", "{\"history\": [1, "));
+  for (const std::string& file : {dir / "missing.json", dir / "broken.json"}) {
+    SCOPED_TRACE(file);
+    RunResult r = RunClient({"--headless", "--replay", file, "--data-dir", dir / "data"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.rfind("raid_client: cannot replay " + file + ": ", 0), 0u) << r.err;
+  }
 }
 
 }  // namespace

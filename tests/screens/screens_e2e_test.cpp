@@ -335,7 +335,7 @@ class RaidRewardEndToEnd : public RaidResultEndToEnd {
   }
 };
 
-TEST_F(RaidResultEndToEnd, AnEndedRaidShowsItsResultAndTheReplayButtonLeavesForTheReplay) {
+TEST_F(RaidResultEndToEnd, AnEndedRaidShowsItsResultAndItsReplayPlaysToTheEndAndReturnsToIt) {
   Probe probe(server->Port());
   const std::string data = work / "data";
   const std::string cookie = KnownPlayer(probe, "結果見る", data);
@@ -347,8 +347,10 @@ TEST_F(RaidResultEndToEnd, AnEndedRaidShowsItsResultAndTheReplayButtonLeavesForT
   RunResult run =
       Play("raid_result_replay.ui", data, {{"OPEN_RESULT", kOpenResultByCheck}, {"RAID_NAME", raid["name"].get<std::string>()}});
   ExpectPassed(run, "the result and the replay");
-  EXPECT_NE(run.out.find("scene: BattleReplay"), std::string::npos) << run.out;
-  // Looking at the result and leaving for the replay collect nothing.
+  const size_t replay = run.out.find("scene: BattleReplay");
+  ASSERT_NE(replay, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("scene: BattleResult", replay), std::string::npos) << run.out;
+  // Looking at the result and watching the replay collect nothing.
   for (const std::string& api : ApisSince(before, 0)) EXPECT_NE(api, "/raid/reward");
 }
 
