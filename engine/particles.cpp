@@ -17,33 +17,31 @@ constexpr float kDegToRad = 3.14159265358979f / 180.f;
 // time; past this many loops in one step the rest of the step is dropped.
 constexpr int kMaxLoopsPerStep = 64;
 
-float SizeAt(const std::vector<ParticleSystem::SizeKey>& keys, float t) {
-  if (keys.empty()) return 1;
-  if (t <= keys.front().t) return keys.front().factor;
+float Lerp(float a, float b, float u) { return a + (b - a) * u; }
+Color Lerp(Color a, Color b, float u) { return {Lerp(a.r, b.r, u), Lerp(a.g, b.g, u), Lerp(a.b, b.b, u), Lerp(a.a, b.a, u)}; }
+
+// The value of a curve of keys (sorted by t) at t: linear between keys, the
+// end keys held beyond them, `none` without keys.
+template <class Key, class Value, class Get>
+Value CurveAt(const std::vector<Key>& keys, float t, Value none, Get value) {
+  if (keys.empty()) return none;
+  if (t <= keys.front().t) return value(keys.front());
   for (size_t i = 1; i < keys.size(); ++i)
     if (t <= keys[i].t) {
-      const auto& a = keys[i - 1];
-      const auto& b = keys[i];
+      const Key& a = keys[i - 1];
+      const Key& b = keys[i];
       float span = b.t - a.t;
-      float u = span > 0 ? (t - a.t) / span : 1;
-      return a.factor + (b.factor - a.factor) * u;
+      return Lerp(value(a), value(b), span > 0 ? (t - a.t) / span : 1);
     }
-  return keys.back().factor;
+  return value(keys.back());
+}
+
+float SizeAt(const std::vector<ParticleSystem::SizeKey>& keys, float t) {
+  return CurveAt(keys, t, 1.f, [](const ParticleSystem::SizeKey& k) { return k.factor; });
 }
 
 Color ColorAt(const std::vector<ParticleSystem::ColorKey>& keys, float t) {
-  if (keys.empty()) return Color::White();
-  if (t <= keys.front().t) return keys.front().color;
-  for (size_t i = 1; i < keys.size(); ++i)
-    if (t <= keys[i].t) {
-      const auto& a = keys[i - 1];
-      const auto& b = keys[i];
-      float span = b.t - a.t;
-      float u = span > 0 ? (t - a.t) / span : 1;
-      return {a.color.r + (b.color.r - a.color.r) * u, a.color.g + (b.color.g - a.color.g) * u,
-              a.color.b + (b.color.b - a.color.b) * u, a.color.a + (b.color.a - a.color.a) * u};
-    }
-  return keys.back().color;
+  return CurveAt(keys, t, Color::White(), [](const ParticleSystem::ColorKey& k) { return k.color; });
 }
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -63,22 +61,26 @@ bool ReadRange(const TemplateFields& f, const char* key, ParticleSystem::Range& 
   return false;
 }
 
-// [[a, b], ...]: each pair through `take`; a malformed entry is reported once
-// and the whole field ignored, so a half-read curve never shows.
-template <class F>
-bool ReadPairs(const TemplateFields& f, const char* key, F&& take) {
+// [[a, b], ...] into `out`, each pair through `make`; a malformed entry is
+// reported once and the whole field ignored, so a half-read list never shows.
+template <class Item, class F>
+void ReadPairs(const TemplateFields& f, const char* key, std::vector<Item>& out, F&& make) {
   const nlohmann::json* v = f.Raw(key);
-  if (!v) return false;
+  if (!v) return;
   if (!v->is_array()) {
     f.Warn(key, "is not a list of [a, b] pairs");
-    return false;
+    return;
   }
-  for (auto& e : *v)
-    if (!e.is_array() || e.size() != 2 || !e[0].is_number() || !take(e[0].get<float>(), e[1])) {
+  std::vector<Item> items;
+  for (auto& e : *v) {
+    Item item;
+    if (!e.is_array() || e.size() != 2 || !e[0].is_number() || !make(e[0].get<float>(), e[1], item)) {
       f.Warn(key, "has an entry that is not a valid [a, b] pair");
-      return false;
+      return;
     }
-  return true;
+    items.push_back(item);
+  }
+  out = std::move(items);
 }
 
 }  // namespace
@@ -272,28 +274,18 @@ void ParticleSystem::Deserialize(const TemplateFields& f) {
   f.Read("startColor", startColor);
   f.Read("simulationSpeed", simulationSpeed);
 
-  std::vector<Burst> readBursts;
-  if (ReadPairs(f, "bursts", [&](float time, const nlohmann::json& count) {
-        if (!count.is_number_integer()) return false;
-        readBursts.push_back({time, count.get<int>()});
-        return true;
-      }))
-    bursts = std::move(readBursts);
-  std::vector<SizeKey> sizes;
-  if (ReadPairs(f, "sizeOverLife", [&](float t, const nlohmann::json& factor) {
-        if (!factor.is_number()) return false;
-        sizes.push_back({t, factor.get<float>()});
-        return true;
-      }))
-    sizeOverLife = std::move(sizes);
-  std::vector<ColorKey> colors;
-  if (ReadPairs(f, "colorOverLife", [&](float t, const nlohmann::json& c) {
-        Color out;
-        if (!c.is_string() || !Color::FromHex(c.get<std::string>().c_str(), out)) return false;
-        colors.push_back({t, out});
-        return true;
-      }))
-    colorOverLife = std::move(colors);
+  ReadPairs(f, "bursts", bursts, [](float time, const nlohmann::json& count, Burst& out) {
+    out = {time, count.is_number_integer() ? count.get<int>() : 0};
+    return count.is_number_integer();
+  });
+  ReadPairs(f, "sizeOverLife", sizeOverLife, [](float t, const nlohmann::json& factor, SizeKey& out) {
+    out = {t, factor.is_number() ? factor.get<float>() : 1.f};
+    return factor.is_number();
+  });
+  ReadPairs(f, "colorOverLife", colorOverLife, [](float t, const nlohmann::json& c, ColorKey& out) {
+    out.t = t;
+    return c.is_string() && Color::FromHex(c.get<std::string>().c_str(), out.color);
+  });
 
   std::string space;
   if (f.Read("simulationSpace", space)) {

@@ -16,6 +16,7 @@
 #include "engine/template.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "counting_video.h"
 #include "fake_video.h"
 
 namespace {
@@ -34,6 +35,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
+using enginetest::CountingVideo;
 using enginetest::FakeVideo;
 
 namespace {
@@ -50,24 +52,6 @@ class WhiteCodec : public platform::ImageCodec {
     return true;
   }
   bool SavePng(const std::string&, const platform::PixelBuffer&, std::string&) override { return false; }
-};
-
-// Counts draws without keeping them, so drawing allocates nothing here.
-class CountingVideo : public platform::VideoBackend {
- public:
-  long draws = 0;
-  platform::TextureHandle CreateTexture(const platform::PixelBuffer&) override { return next_++; }
-  void UpdateTexture(platform::TextureHandle, const platform::PixelBuffer&) override {}
-  void DestroyTexture(platform::TextureHandle) override {}
-  void BeginCanvas() override {}
-  void Clear(Color) override {}
-  void DrawTexture(platform::TextureHandle, const Rect&, const Rect&, Color, float) override { ++draws; }
-  void SetClip(const Rect*) override {}
-  void Present() override {}
-  bool ReadCanvas(platform::PixelBuffer&, std::string&) override { return false; }
-
- private:
-  platform::TextureHandle next_ = 1;
 };
 
 class ParticlesTest : public ::testing::Test {
