@@ -188,7 +188,7 @@ void ParticleSystem::Simulate(float dt) {
     bool reachesEnd = clock_ + step >= length;
     int n = 0;
     for (const Burst& b : bursts)
-      if (b.time >= clock_ && (b.time < clock_ + step || (reachesEnd && !looping && b.time <= length))) n += b.count;
+      if (b.time >= clock_ && (b.time < clock_ + step || (reachesEnd && b.time <= length))) n += b.count;
     // The slack keeps a rate x duration that is whole in decimals from losing
     // its last particle to rounding.
     rateCarry_ += rateOverTime * step;

@@ -7,8 +7,9 @@
 // stands still while paused or while its object is inactive.
 //
 // [Emission] Within one play the emitter clock runs from 0 to `duration`; each
-// burst fires once when the clock passes its time (again every loop when
-// looping), and `rateOverTime` spawns evenly in between. A system that does not
+// burst fires once when the clock passes its time (a burst at the duration
+// itself fires as the clock reaches it; again every loop when looping), and
+// `rateOverTime` spawns evenly in between. A system that does not
 // loop stops emitting at the end of its duration; its live particles run out.
 //
 // [Order] In each step live particles age and move first, then new ones are
@@ -17,7 +18,8 @@
 //
 // [Space] World: a particle keeps the world position it was born at and moves
 // on its own. Local: particles are kept relative to the emitter and follow the
-// object. The object's world rotation turns the emission cone in both.
+// object. The object's world rotation turns the emission cone in both; its
+// scale changes neither positions nor sizes.
 //
 // [Memory] The pool holds `maxParticles` particles, made at the first birth;
 // births beyond it are dropped. Nothing is allocated per particle after that.

@@ -116,6 +116,8 @@ TEST_F(ParticlesTest, BurstsAndRateSpawnTheirCountsOverFrames) {
       {"without looping emission ends with the duration", 60, {}, 0.5f, false, 60, 30, false},
       {"a burst past the duration never fires", 0, {{2, 9}}, 1, false, 90, 0, false},
       {"looping fires the bursts again every loop", 0, {{0, 3}}, 0.25f, true, 50, 12, true},
+      {"a burst at the duration fires as the clock reaches it", 0, {{0.5f, 2}}, 0.5f, false, 40, 2, false},
+      {"and once a loop when looping", 0, {{0.5f, 2}}, 0.5f, true, 40, 2, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
