@@ -6,6 +6,7 @@
 #include "engine/headless/headless_backend.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/particles.h"
 #include "engine/platform/backend.h"
 #include "engine/render.h"
 #include "engine/sdl/window_backend.h"
@@ -131,6 +132,7 @@ void RegisterEngineTypes() {
   done = true;
   ObjectTemplate::RegisterAssetType();
   RegisterRenderTypes();
+  RegisterParticleTypes();
   RegisterTweenTypes();
   RegisterAnimationTypes();
   RegisterAudioTypes();

@@ -52,6 +52,7 @@ void Time::Reset() {
   time_ = 0;
   unscaledTime_ = 0;
   frame_ = 0;
+  fixedDelta_ = 0.02f;
 }
 
 }  // namespace engine

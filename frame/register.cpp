@@ -5,6 +5,7 @@
 #include "core/pause.h"
 #include "frame/scene_change_effect.h"
 #include "frame/scene_transition_manager.h"
+#include "frame/timers.h"
 #include "frame/screen_effect.h"
 
 namespace Zenfold {
@@ -20,6 +21,7 @@ void RegisterFrameComponents() {
   ComponentRegistry::Register<FadeScreenEffect>();
   ComponentRegistry::Register<TransitionManager>();
   ComponentRegistry::Register<PauseObjectManager>();
+  ComponentRegistry::Register<UtilSystemGameTimer>();
 }
 
 }  // namespace Zenfold
