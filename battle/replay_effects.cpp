@@ -1,6 +1,7 @@
 #include "battle/replay_effects.h"
 
 #include "engine/log.h"
+#include "engine/particles.h"
 #include "engine/time.h"
 
 void BaseAnimController::OnFinish() {
@@ -111,7 +112,10 @@ void HitEffectController::Play() {
       clip->Play();
     }
   }
-  if (engine::GameObject* particle = _particle.get()) particle->SetActive(true);
+  if (engine::GameObject* particle = _particle.get()) {
+    particle->SetActive(true);
+    if (auto* burst = particle->GetComponent<engine::ParticleSystem>()) burst->Play();
+  }
 }
 
 bool HitEffectController::IsPlaying() const {
@@ -123,11 +127,15 @@ void HitEffectController::Update() {
     _play = false;
     Play();
   }
+  engine::GameObject* particle = _particle.get();
+  auto* burst = particle ? particle->GetComponent<engine::ParticleSystem>() : nullptr;
   if (playedAt_ >= 0 && !IsPlaying()) {
     playedAt_ = -1;
     if (engine::GameObject* flash = _flash.get()) flash->SetActive(false);
-    if (engine::GameObject* particle = _particle.get()) particle->SetActive(false);
+    // Sparks already flying finish their flight; the object goes once none is left.
+    if (burst) burst->Stop();
   }
+  if (playedAt_ < 0 && particle && particle->activeSelf() && !(burst && burst->IsAlive())) particle->SetActive(false);
 }
 
 void HitEffectController::Deserialize(const engine::TemplateFields& f) {

@@ -103,7 +103,7 @@ class EffectManager : public engine::Component {
 class HitEffectController : public engine::Component {
   ENGINE_COMPONENT(HitEffectController)
  public:
-  engine::Ref<engine::GameObject> _particle;       // the burst's particle systems
+  engine::Ref<engine::GameObject> _particle;       // carries the burst's ParticleSystem, played on each hit
   engine::Ref<engine::GameObject> _flash;          // a clip-driven flash, shown during the burst
   engine::Ref<engine::GameObject> _followPoint;    // where the burst appears; none: where it stands
   float _burstTime = 0.5f;

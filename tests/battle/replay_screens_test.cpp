@@ -4,6 +4,8 @@
 // on the screen's objects and on pixel regions, not on exact pixels.
 #include <gtest/gtest.h>
 
+#include "engine/particles.h"
+
 #include <string>
 
 #include "battle/replay_scene.h"
@@ -89,6 +91,9 @@ TEST_F(ReplayScreensTest, CriticalHitWithItsNumber) {
   EXPECT_EQ(number->_damageText->text(), "150");
   EXPECT_TRUE(Drawn(*shot, number->_damageText->transform().WorldRect()));
   EXPECT_TRUE(manager->_enemyHitEffect->IsPlaying());
+  auto* sparks = manager->_enemyHitEffect->_particle->GetComponent<engine::ParticleSystem>();
+  ASSERT_NE(sparks, nullptr) << "the enemy's hit effect carries its burst";
+  EXPECT_GT(sparks->ParticleCount(), 0);
 }
 
 TEST_F(ReplayScreensTest, TheLastBlow) {

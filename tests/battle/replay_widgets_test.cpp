@@ -9,6 +9,7 @@
 
 #include "battle/replay_battle_log.h"
 #include "battle/replay_effects.h"
+#include "engine/particles.h"
 #include "battle/replay_hp_gauge.h"
 #include "replay_fixture.h"
 
@@ -230,6 +231,37 @@ TEST_F(ReplayWidgetsTest, HitEffectMovesOntoItsPointAndHidesAfterItsBurst) {
   Frames(6);
   EXPECT_FALSE(flash->activeSelf());
   EXPECT_EQ(hit->PlayCount(), 2);
+}
+
+TEST_F(ReplayWidgetsTest, HitEffectBurstsItsSparksAndHidesThemOnceTheyHaveRunOut) {
+  engine::GameObject* o = engine::GameObject::Create("Hit");
+  auto* hit = o->AddComponent<HitEffectController>();
+  engine::GameObject* particle = engine::GameObject::Create("Particle", o);
+  auto* sparks = particle->AddComponent<engine::ParticleSystem>();
+  sparks->playOnAwake = false;
+  sparks->bursts = {{0.f, 12}};
+  sparks->startLifetime = {0.5f, 0.5f};
+  particle->SetActive(false);
+  hit->_particle = particle;
+  hit->_burstTime = 0.25f;
+  Frames(1);
+
+  hit->Play();
+  Frames(1);
+  EXPECT_TRUE(particle->activeSelf());
+  EXPECT_EQ(sparks->ParticleCount(), 12);
+  // The burst is over before its sparks are: they fly on, then the object goes.
+  Frames(16);
+  EXPECT_FALSE(hit->IsPlaying());
+  EXPECT_TRUE(particle->activeSelf());
+  EXPECT_GT(sparks->ParticleCount(), 0);
+  Frames(20);
+  EXPECT_EQ(sparks->ParticleCount(), 0);
+  EXPECT_FALSE(particle->activeSelf());
+  // The next hit bursts again.
+  hit->Play();
+  Frames(1);
+  EXPECT_EQ(sparks->ParticleCount(), 12);
 }
 
 }  // namespace
