@@ -272,7 +272,11 @@ const GlyphBitmap& Mask(Font* font, char32_t cp) {
 }
 
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
-bool IsBreakOrControl(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x200B && c <= 0x200D) || c == 0xFEFF; }
+// Also the variation selectors: they pick how the character before them looks ("▶︎")
+// and take no room of their own.
+bool IsBreakOrControl(char32_t c) {
+  return c < 0x20 || c == 0x7F || (c >= 0x200B && c <= 0x200D) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF;
+}
 bool IsCjk(char32_t c) {
   return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
          (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);

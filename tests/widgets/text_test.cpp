@@ -163,6 +163,15 @@ TEST_F(TextLayoutTest, LineBreaksNewlineCarriageReturnCountOnce) {
   EXPECT_EQ(a->CharacterAt(2).rect.x, b->CharacterAt(1).rect.x);
 }
 
+TEST_F(TextLayoutTest, VariationSelectorsTakeNoRoom) {
+  // The speed button's "▶︎▶︎": each triangle followed by U+FE0E.
+  Text* a = Label({1000, 100}, "\u25B6\uFE0E\u25B6\uFE0E");
+  Text* b = Label({1000, 100}, "\u25B6\u25B6");
+  EXPECT_EQ(a->CharacterAt(2).rect.x, b->CharacterAt(1).rect.x);
+  EXPECT_FALSE(a->CharacterAt(1).visible);
+  EXPECT_FLOAT_EQ(a->PreferredWidth(), b->PreferredWidth());
+}
+
 TEST_F(TextLayoutTest, CarriageReturnDrawsNothing) {
   Text* a = Label({400, 100}, "AB\r");
   Text* b = Label({400, 100}, "A\rB");
