@@ -11,6 +11,9 @@
 #include "battle/replay_scene.h"
 #include "engine/animation.h"
 #include "engine/app.h"
+#include "engine/counting_video.h"  // tests/engine
+#include "engine/particles.h"
+#include "engine/render.h"
 #include "engine/resources.h"
 #include "engine/template.h"
 #include "engine/time.h"
@@ -70,6 +73,32 @@ void BM_ReplayBusiestFrame(benchmark::State& state) {
       std::count(manager->_battleLog->_logText.begin(), manager->_battleLog->_logText.end(), '\n')));
 }
 BENCHMARK(BM_ReplayBusiestFrame)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Building the draw list of that frame, with both hit bursts alive, through a
+// video backend that only counts: what the renderer does before any pixel is filled.
+void BM_ReplayBusiestFrameDraw(benchmark::State& state) {
+  BattleManager* manager = BusyReplay(static_cast<int>(state.range(0)));
+  engine::Transform* point = manager->_enemy->GetEffectPoint();
+  for (int i = 0; i < 120; ++i) engine::World::Get().Step(kFrame);
+  enginetest::CountingVideo video;
+  engine::Renderer renderer(video);
+  size_t sparks = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    while (manager->_effectManager->root->ChildCount() < 8) manager->_effectManager->PlayDamageNumber(point, 123, false);
+    if (!manager->_enemyHitEffect->IsPlaying()) manager->_enemyHitEffect->Play();
+    if (!manager->_playerHitEffect->IsPlaying()) manager->_playerHitEffect->Play();
+    engine::World::Get().Step(kFrame);
+    sparks = 0;
+    for (HitEffectController* hit : {manager->_enemyHitEffect.get(), manager->_playerHitEffect.get()})
+      if (auto* ps = hit->_particle->GetComponent<engine::ParticleSystem>()) sparks += ps->ParticleCount();
+    state.ResumeTiming();
+    renderer.DrawWorld();
+  }
+  state.counters["sparks"] = static_cast<double>(sparks);
+  state.counters["draws"] = benchmark::Counter(static_cast<double>(video.draws), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ReplayBusiestFrameDraw)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // One new log line on top of a log of `range(0)` lines: the cost of a command's sentence.
 void BM_ReplayLogLine(benchmark::State& state) {
