@@ -26,12 +26,14 @@ struct ApiRequest {
   std::string contentType;
   std::string cookie;  // the whole Cookie header
   std::string body;
+  std::string address;  // the client's IP address
 };
 
 struct ApiReply {
   int status = 200;
   std::string body;
   std::string setCookie;  // a whole Set-Cookie value, or empty
+  int retryAfter = 0;     // seconds for a Retry-After header; 0: none
 };
 
 struct ApiCall {

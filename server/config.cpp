@@ -56,6 +56,11 @@ std::string UsageText() {
          "  --master FILE      master data (default: the packaged Master/MasterParams.json)\n"
          "  --rules FILE       server rules (default: server/data/game_rules.json)\n"
          "  --threads N        storage worker threads (default 8)\n"
+         "  --max-connections N  open connections in all (default 1024, capped by the descriptor limit)\n"
+         "  --max-per-address N  open connections from one address (default 64)\n"
+         "  --header-timeout S   seconds a request's headers may take (default 5)\n"
+         "  --body-timeout S     seconds its body may take after them (default 10)\n"
+         "  --idle-timeout S     an idle keep-alive connection is closed after S seconds (default 30)\n"
          "  --help\n"
          "Prints \"listening on PORT\" on stdout once it accepts connections.\n";
 }
@@ -117,6 +122,18 @@ ParseResult ParseFlags(int argc, char** argv) {
     } else if (flag == "--threads") {
       if (!number(1, 64, n)) return fail("--threads needs 1 to 64");
       config.threads = static_cast<int>(n);
+    } else if (flag == "--max-connections") {
+      if (!number(1, 1000000, n)) return fail("--max-connections needs 1 or more");
+      config.maxConnections = static_cast<int>(n);
+    } else if (flag == "--max-per-address") {
+      if (!number(1, 1000000, n)) return fail("--max-per-address needs 1 or more");
+      config.maxPerAddress = static_cast<int>(n);
+    } else if (flag == "--header-timeout") {
+      if (!number(1, 3600, config.headerTimeout)) return fail("--header-timeout needs seconds (1 or more)");
+    } else if (flag == "--body-timeout") {
+      if (!number(1, 3600, config.bodyTimeout)) return fail("--body-timeout needs seconds (1 or more)");
+    } else if (flag == "--idle-timeout") {
+      if (!number(1, 3600, config.idleTimeout)) return fail("--idle-timeout needs seconds (1 or more)");
     } else {
       return fail("unknown option " + std::string(flag));
     }

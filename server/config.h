@@ -19,6 +19,12 @@ struct ServerConfig {
   std::string masterFile;  // the shared master data (assets/Master/MasterParams.json)
   std::string rulesFile;   // the server's rules (server/data/game_rules.json)
   int threads = 8;         // storage workers
+  // Connection limits: beyond them a new connection is answered 503 and closed.
+  int maxConnections = 1024;     // lowered at start-up to what the descriptor limit allows
+  int maxPerAddress = 64;        // open connections from one client address
+  std::int64_t headerTimeout = 5;  // seconds for a request's headers to arrive
+  std::int64_t bodyTimeout = 10;   // seconds more for its body
+  std::int64_t idleTimeout = 30;   // a keep-alive connection with no request is closed after this
 };
 
 struct ParseResult {

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
 
     boost::asio::io_context io(1);
     boost::asio::thread_pool workers(static_cast<std::size_t>(config.threads));
-    HttpServer server(io, workers, router);
+    HttpServer server(io, workers, router, config);
     unsigned short port = server.Listen(config.bind, static_cast<unsigned short>(config.port));
     Scheduler scheduler(io, workers, state);
 

@@ -37,15 +37,17 @@ const HandlerRow kHandlers[] = {
     {ApiId::cancelRaid, &CancelRaid, true},
 };
 
+}  // namespace
+
 ApiReply ErrorReply(const ApiError& error) {
   ResponseBase body;
   body.result = 1;
   body.code = static_cast<std::int32_t>(error.Code());
   body.message = error.Message();
-  return {error.Status(), ToJsonText(body), {}};
+  ApiReply reply{error.Status(), ToJsonText(body), {}};
+  reply.retryAfter = error.RetryAfter();
+  return reply;
 }
-
-}  // namespace
 
 Router::Router(ServerState& state) : state_(state) {
   for (const HandlerRow& row : kHandlers) {

@@ -14,6 +14,9 @@ namespace raid_server {
 
 inline constexpr const char* kBasePath = "/vtx-api-0.0.1-SNAPSHOT";
 
+// The reply of a failed call: its status, Retry-After and error record.
+ApiReply ErrorReply(const ApiError& error);
+
 class Router {
  public:
   // Routes every catalogue row that has a handler; throws if a called API has no row.

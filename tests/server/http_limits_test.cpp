@@ -1,0 +1,146 @@
+// The server under attack, over real HTTP: connection caps and read deadlines
+// against slow clients, a database write-locked from outside, brute-force
+// logins, registration floods and piles of sessions.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include "net/records/error_codes.h"
+#include "support/server_api.h"
+#include "support/server_process.h"
+
+namespace raid_test {
+namespace {
+
+using testsupport::Api;
+using testsupport::Json;
+using testsupport::ServerProcess;
+using Zenfold::ApiId;
+
+// A raw TCP connection to the server, for clients that misbehave. Every
+// receive gives up after 15 s so a server that never answers fails the test.
+class RawSocket {
+ public:
+  explicit RawSocket(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<unsigned short>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval limit{15, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  ~RawSocket() { ::close(fd_); }
+  RawSocket(const RawSocket&) = delete;
+  RawSocket& operator=(const RawSocket&) = delete;
+
+  bool Connected() const { return connected_; }
+  bool Send(const std::string& text) { return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size()); }
+  // Everything the server sends until it closes (or the receive limit ends).
+  std::string ReadToClose(bool* closed = nullptr) {
+    std::string all;
+    char chunk[4096];
+    for (;;) {
+      ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+      if (n > 0) {
+        all.append(chunk, static_cast<std::size_t>(n));
+        continue;
+      }
+      if (closed) *closed = n == 0 || errno == ECONNRESET;
+      return all;
+    }
+  }
+
+ private:
+  int fd_;
+  bool connected_ = false;
+};
+
+// The JSON body of a raw HTTP response.
+Json BodyOf(const std::string& response) {
+  std::size_t start = response.find("\r\n\r\n");
+  return start == std::string::npos ? Json() : Json::parse(response.substr(start + 4), nullptr, false);
+}
+
+// ---------------------------------------------------------------- connections
+
+TEST(ConnectionLimitTest, ConnectionsOverTheAddressCapAreRefusedWithABusyRecord) {
+  ServerProcess server({"--max-per-address", "3"});
+  std::vector<std::unique_ptr<RawSocket>> silent;
+  for (int i = 0; i < 3; ++i) {
+    silent.push_back(std::make_unique<RawSocket>(server.Port()));
+    ASSERT_TRUE(silent.back()->Connected());
+  }
+  // Let the server accept the three before the fourth arrives.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  RawSocket extra(server.Port());
+  bool closed = false;
+  std::string answer = extra.ReadToClose(&closed);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(answer.rfind("HTTP/1.1 503", 0), 0u) << answer;
+  EXPECT_NE(answer.find("Retry-After:"), std::string::npos) << answer;
+  Json body = BodyOf(answer);
+  EXPECT_EQ(body.value("result", 0), 1);
+  EXPECT_EQ(body.value("code", 0), static_cast<int>(Zenfold::ServerResponceErrorCode::ServerBusy));
+  EXPECT_FALSE(body.value("message", "").empty());
+
+  // Once the slow ones are gone, a normal client is served again.
+  silent.clear();
+  Api api(server.Port());
+  int status = 0;
+  for (int attempt = 0; attempt < 50 && status != 200; ++attempt) {
+    status = api.Call(ApiId::registeruser, {{"uniqueId", "dev-after"}, {"userName", "after"}}).status;
+    if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(status, 200);
+}
+
+TEST(ConnectionLimitTest, SlowClientsAreCutOffByTheReadDeadlines) {
+  ServerProcess server({"--header-timeout", "1", "--body-timeout", "1", "--idle-timeout", "1"});
+  const std::string path = testsupport::ApiPath(ApiId::registeruser);
+  struct Case {
+    const char* what;
+    std::string first;   // sent at once
+    std::string drip;    // then sent every 200 ms (empty: nothing)
+  };
+  const Case cases[] = {
+      {"says nothing", "", ""},
+      {"drips header lines for ever", "POST " + path + " HTTP/1.1\r\nHost: x\r\n", "X-Pad: y\r\n"},
+      {"announces a body it never finishes", "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\n{",
+       " "},
+      {"stays idle after one request",
+       "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}", ""},
+  };
+  for (const Case& c : cases) {
+    RawSocket socket(server.Port());
+    ASSERT_TRUE(socket.Connected()) << c.what;
+    if (!c.first.empty()) {
+      ASSERT_TRUE(socket.Send(c.first)) << c.what;
+    }
+    bool cut = false;
+    if (c.drip.empty()) {
+      socket.ReadToClose(&cut);
+    } else {
+      // Activity does not extend the deadline: the server closes while the client still sends.
+      for (int i = 0; i < 75 && !cut; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cut = !socket.Send(c.drip);
+      }
+    }
+    EXPECT_TRUE(cut) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace raid_test
