@@ -1,4 +1,5 @@
 // Registration, login, sessions and the notice.
+#include <chrono>
 #include <string_view>
 
 #include "net/records/request_records.h"
@@ -139,9 +140,14 @@ void Authenticate(ApiCall& call) {
   if (!session) throw errors::Session();
   if (call.now - session->lastSeen > kSessionLifetime) throw errors::Session();
   if (call.now - session->lastSeen >= kLastSeenResolution) {
-    WriteTransaction tx(call.db);  // queue with the other writers rather than on SQLite's busy sleeps
-    accounts_store::TouchSession(call.db, hash, call.now);
-    tx.Commit();
+    // Only when the lock is free now: a read must not wait behind writers for
+    // a timestamp that the next call can set as well.
+    try {
+      WriteTransaction tx(call.db, std::chrono::milliseconds(0));
+      accounts_store::TouchSession(call.db, hash, call.now);
+      tx.Commit();
+    } catch (const StorageBusy&) {
+    }
   }
   call.playerId = session->playerId;
 }

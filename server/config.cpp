@@ -55,7 +55,8 @@ std::string UsageText() {
          "  --notice FILE      notice text shown in the game\n"
          "  --master FILE      master data (default: the packaged Master/MasterParams.json)\n"
          "  --rules FILE       server rules (default: server/data/game_rules.json)\n"
-         "  --threads N        storage worker threads (default 8)\n"
+         "  --threads N        storage worker threads for reads, as many for writes (default 8)\n"
+         "  --write-wait MS    a write waits MS milliseconds for the lock, then answers busy (default 1500)\n"
          "  --max-connections N  open connections in all (default 1024, capped by the descriptor limit)\n"
          "  --max-per-address N  open connections from one address (default 64)\n"
          "  --header-timeout S   seconds a request's headers may take (default 5)\n"
@@ -122,6 +123,8 @@ ParseResult ParseFlags(int argc, char** argv) {
     } else if (flag == "--threads") {
       if (!number(1, 64, n)) return fail("--threads needs 1 to 64");
       config.threads = static_cast<int>(n);
+    } else if (flag == "--write-wait") {
+      if (!number(0, 60000, config.writeWaitMs)) return fail("--write-wait needs 0 to 60000 milliseconds");
     } else if (flag == "--max-connections") {
       if (!number(1, 1000000, n)) return fail("--max-connections needs 1 or more");
       config.maxConnections = static_cast<int>(n);

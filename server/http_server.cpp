@@ -96,7 +96,7 @@ bool IsClosed(const beast::error_code& ec) {
          ec == asio::error::eof || ec == asio::error::operation_aborted;
 }
 
-asio::awaitable<void> Serve(tcp::socket socket, asio::thread_pool& workers, Router& router, const ServerConfig& config,
+asio::awaitable<void> Serve(tcp::socket socket, WorkerPools workers, Router& router, const ServerConfig& config,
                             std::shared_ptr<HttpServer::Limits> limits, std::string address) {
   ConnectionSlot slot(std::move(limits), address);
   beast::tcp_stream stream(std::move(socket));
@@ -142,8 +142,9 @@ asio::awaitable<void> Serve(tcp::socket socket, asio::thread_pool& workers, Rout
 
     auto started = std::chrono::steady_clock::now();
     stream.expires_never();  // the worker's time is not the client's idle time
+    asio::thread_pool& pool = router.IsReadOnly(request.method, request.target) ? workers.reads : workers.writes;
     ApiReply reply = co_await asio::co_spawn(
-        workers, [&router, &request]() -> asio::awaitable<ApiReply> { co_return router.Handle(request); },
+        pool, [&router, &request]() -> asio::awaitable<ApiReply> { co_return router.Handle(request); },
         asio::use_awaitable);
     auto res = MakeResponse(reply, version, keepAlive);
     stream.expires_after(kWriteTimeout);
@@ -159,7 +160,7 @@ int OpenSpare() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
 
 struct AcceptContext {
   tcp::acceptor& acceptor;
-  asio::thread_pool& workers;
+  WorkerPools workers;
   Router& router;
   const ServerConfig& config;
   int maxConnections;
@@ -217,7 +218,7 @@ int CapToDescriptors(const ServerConfig& config) {
 
 }  // namespace
 
-HttpServer::HttpServer(asio::io_context& io, asio::thread_pool& workers, Router& router, const ServerConfig& config)
+HttpServer::HttpServer(asio::io_context& io, WorkerPools workers, Router& router, const ServerConfig& config)
     : io_(io),
       workers_(workers),
       router_(router),

@@ -1,6 +1,7 @@
 // The HTTP front: accepts connections and reads requests asynchronously on one
 // I/O thread (idle keep-alive connections cost no thread), hands each request
-// to the router on the storage worker pool, and writes the reply.
+// to the router on a storage worker pool, and writes the reply. Read-only APIs
+// run on their own pool, so writers waiting for the lock never hold them up.
 //
 // [Limits]
 // - At most `maxConnections` open connections in all and `maxPerAddress` from
@@ -28,9 +29,14 @@
 
 namespace raid_server {
 
+struct WorkerPools {
+  boost::asio::thread_pool& reads;
+  boost::asio::thread_pool& writes;
+};
+
 class HttpServer {
  public:
-  HttpServer(boost::asio::io_context& io, boost::asio::thread_pool& workers, Router& router,
+  HttpServer(boost::asio::io_context& io, WorkerPools workers, Router& router,
              const ServerConfig& config);
   ~HttpServer();
 
@@ -52,7 +58,7 @@ class HttpServer {
 
  private:
   boost::asio::io_context& io_;
-  boost::asio::thread_pool& workers_;
+  WorkerPools workers_;
   Router& router_;
   const ServerConfig& config_;
   int maxConnections_;

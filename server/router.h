@@ -23,12 +23,15 @@ class Router {
   explicit Router(ServerState& state);
 
   ApiReply Handle(const ApiRequest& request);
+  // Whether the request's API only reads (and may run beside a waiting writer).
+  bool IsReadOnly(const std::string& method, const std::string& target) const;
 
  private:
   struct Route {
     Zenfold::ApiId id;
     ApiHandler handler;
     bool needsSession;
+    bool readOnly;
   };
   ServerState& state_;
   std::map<std::pair<std::string, std::string>, Route> routes_;  // (method, path)

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -140,6 +143,72 @@ TEST(ConnectionLimitTest, SlowClientsAreCutOffByTheReadDeadlines) {
     }
     EXPECT_TRUE(cut) << c.what;
   }
+}
+
+// ---------------------------------------------------------------- a locked database
+
+// Holds SQLite's write lock from a second connection, as an outside tool or a
+// stuck process would.
+class OutsideWriter {
+ public:
+  explicit OutsideWriter(const std::string& path) {
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+    sqlite3_busy_timeout(db_, 5000);
+  }
+  ~OutsideWriter() {
+    if (locked_) Exec("ROLLBACK");
+    sqlite3_close(db_);
+  }
+  void Exec(const char* sql) { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+  void Lock() {
+    Exec("BEGIN IMMEDIATE");
+    locked_ = true;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  bool locked_ = false;
+};
+
+TEST(LockedDatabaseTest, ReadsGoOnAndWritesAnswerBusyWhileAnotherProcessHoldsTheWriteLock) {
+  ServerProcess server({"--write-wait", "300"});
+  Api api(server.Port());
+  testsupport::Player player = testsupport::RegisterAndLogin(api, "locked");
+  OutsideWriter outside(server.DbPath());
+  // An old last use makes the next read want to record the new one: that write must not hold the read up.
+  outside.Exec("UPDATE sessions SET last_seen = last_seen - 3600");
+  outside.Lock();
+
+  // Everything below happens while the lock is held: a read that queued
+  // behind it would not come back before the client gives up.
+  std::atomic<int> readsOk{0}, busyWrites{0};
+  std::vector<std::thread> clients;
+  for (int i = 0; i < 12; ++i) {
+    clients.emplace_back([&] {
+      // Raw, to see the Retry-After header.
+      RawSocket socket(server.Port());
+      const std::string request = R"({"weaponId":1001})";
+      socket.Send("POST " + testsupport::ApiPath(ApiId::equipWeapon) + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n" +
+                  "Cookie: " + player.cookie + "\r\nContent-Type: application/json\r\nContent-Length: " +
+                  std::to_string(request.size()) + "\r\n\r\n" + request);
+      std::string answer = socket.ReadToClose();
+      if (answer.rfind("HTTP/1.1 503", 0) == 0 && answer.find("Retry-After: 2\r\n") != std::string::npos) {
+        Json body = BodyOf(answer);
+        if (body.value("code", 0) == static_cast<int>(Zenfold::ServerResponceErrorCode::ServerBusy) &&
+            !body.value("message", "").empty()) {
+          ++busyWrites;
+        }
+      }
+    });
+    clients.emplace_back([&] {
+      for (ApiId id : {ApiId::getEquipList, ApiId::getItemList, ApiId::getRaidList}) {
+        if (api.Call(id, {}, player.cookie).status == 200) ++readsOk;
+      }
+    });
+  }
+  for (auto& t : clients) t.join();
+  EXPECT_EQ(readsOk, 36);
+  EXPECT_EQ(busyWrites, 12);
 }
 
 }  // namespace
