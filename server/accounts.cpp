@@ -1,4 +1,5 @@
 // Registration, login, sessions and the notice.
+#include <algorithm>
 #include <chrono>
 #include <string_view>
 
@@ -20,6 +21,7 @@ namespace {
 constexpr std::int64_t kSessionLifetime = 7 * 24 * 3600;  // idle time after which a session ends
 constexpr std::int64_t kLastSeenResolution = 60;          // touch a session at most once a minute
 constexpr std::size_t kMaxIdLength = 256;
+constexpr int kMaxSessionsPerPlayer = 5;  // a new login beyond this ends the oldest
 
 // Value of the JSESSIONID pair in a Cookie header ("a=1; JSESSIONID=xyz").
 std::string SessionToken(std::string_view cookie) {
@@ -98,6 +100,13 @@ std::string RegisterUser(ApiCall& call) {
   std::string userId = RandomHex(16);  // 128 bits; the player's secret together with the device id
 
   WriteTransaction tx(call.db);
+  // Checked under the write lock, so a burst of parallel calls cannot all pass before one counts.
+  AccountGuards& guards = call.server.guards;
+  const std::string device = "device:" + request.uniqueId;
+  if (int wait = std::max(guards.registrationsPerDevice.RetryAfter(device, call.now),
+                          guards.registrationsPerAddress.RetryAfter(call.request.address, call.now))) {
+    throw errors::TooMany(wait);
+  }
   if (accounts_store::NameTaken(call.db, request.userName)) throw errors::NameTaken();
   std::int64_t playerId =
       accounts_store::AddPlayer(call.db, Sha256Hex(userId), request.uniqueId, request.userName, call.now);
@@ -106,6 +115,8 @@ std::string RegisterUser(ApiCall& call) {
   for (const StarterItem& a : kit.armors) GrantGear(call.db, data, Gear::Armor, playerId, a.itemId, a.equipped);
   for (const StarterItem& m : kit.materials) items_store::AddMaterial(call.db, playerId, m.itemId, m.num);
   tx.Commit();
+  guards.registrationsPerDevice.Add(device, call.now);
+  guards.registrationsPerAddress.Add(call.request.address, call.now);
 
   RegisterUserApiResponse response;
   response.userId = userId;
@@ -114,19 +125,34 @@ std::string RegisterUser(ApiCall& call) {
 
 std::string Login(ApiCall& call) {
   LoginApiRequest request = LoginIdentity(call);
-  if (request.userId.empty() || request.userId.size() > kMaxIdLength || request.uniqueId.size() > kMaxIdLength) {
-    throw errors::Session();
+  AccountGuards& guards = call.server.guards;
+  const std::string& address = call.request.address;
+  // An account is known by its device id; the user id is its secret.
+  const std::string account = "account:" + request.uniqueId;
+  WriteTransaction tx(call.db);  // the checks and the count of a failure happen under the lock
+  if (int wait = std::max(guards.loginFailuresPerAddress.RetryAfter(address, call.now),
+                          guards.loginFailuresPerAccount.RetryAfter(account, call.now))) {
+    throw errors::TooMany(wait);
   }
-  WriteTransaction tx(call.db);
+  auto fail = [&] {
+    guards.loginFailuresPerAddress.Add(address, call.now);
+    guards.loginFailuresPerAccount.Add(account, call.now);
+    return errors::Session();
+  };
+  if (request.userId.empty() || request.userId.size() > kMaxIdLength || request.uniqueId.size() > kMaxIdLength) {
+    throw fail();
+  }
   auto player = accounts_store::FindPlayer(call.db, Sha256Hex(request.userId));
   // The same answer for an unknown user and a wrong device: nothing to probe.
-  if (!player || player->uniqueId != request.uniqueId) throw errors::Session();
+  if (!player || player->uniqueId != request.uniqueId) throw fail();
+  guards.loginFailuresPerAccount.Clear(account);
   LoginApiResponse response;
   response.userName = player->name;
 
   std::string token = RandomHex(32);
   accounts_store::DropPlayerSessionsSeenBefore(call.db, player->id, call.now - kSessionLifetime);
   accounts_store::AddSession(call.db, Sha256Hex(token), player->id, call.now);
+  accounts_store::KeepNewestPlayerSessions(call.db, player->id, kMaxSessionsPerPlayer);
   tx.Commit();
   call.setCookie = "JSESSIONID=" + token + "; Path=/; HttpOnly";
   return ToJsonText(response);

@@ -8,6 +8,7 @@
 #include "server/api_error.h"
 #include "server/config.h"
 #include "server/game_data.h"
+#include "server/rate_limit.h"
 #include "server/storage.h"
 
 namespace raid_server {
@@ -18,6 +19,7 @@ struct ServerState {
   const GameData& data;
   Database& db;
   std::string notice;
+  AccountGuards guards{config.registerPerDevice, config.registerPerAddress};
 };
 
 struct ApiRequest {

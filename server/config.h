@@ -22,10 +22,13 @@ struct ServerConfig {
   std::int64_t writeWaitMs = 1500;  // a write waits this long for the lock, then answers busy
   // Connection limits: beyond them a new connection is answered 503 and closed.
   int maxConnections = 1024;     // lowered at start-up to what the descriptor limit allows
-  int maxPerAddress = 64;        // open connections from one client address
+  int maxPerAddress = 256;       // from one client address (carrier NAT puts many players behind one)
   std::int64_t headerTimeout = 5;  // seconds for a request's headers to arrive
   std::int64_t bodyTimeout = 10;   // seconds more for its body
   std::int64_t idleTimeout = 30;   // a keep-alive connection with no request is closed after this
+  // New players per hour from one device and from one address; more answer 429.
+  int registerPerDevice = 3;
+  int registerPerAddress = 30;
 };
 
 struct ParseResult {

@@ -56,6 +56,15 @@ void DropPlayerSessionsSeenBefore(Connection& db, std::int64_t playerId, std::in
   db.Prepare("DELETE FROM sessions WHERE player_id = ? AND last_seen < ?").Bind(1, playerId).Bind(2, before).Run();
 }
 
+void KeepNewestPlayerSessions(Connection& db, std::int64_t playerId, int keep) {
+  db.Prepare(
+        "DELETE FROM sessions WHERE player_id = ?1 AND token_hash NOT IN "
+        "(SELECT token_hash FROM sessions WHERE player_id = ?1 ORDER BY created_at DESC, rowid DESC LIMIT ?2)")
+      .Bind(1, playerId)
+      .Bind(2, std::int64_t{keep})
+      .Run();
+}
+
 int DropSessionsSeenBefore(Connection& db, std::int64_t before) {
   db.Prepare("DELETE FROM sessions WHERE last_seen < ?").Bind(1, before).Run();
   return db.Changes();

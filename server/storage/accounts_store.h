@@ -41,6 +41,8 @@ void AddSession(Connection& db, std::string_view tokenHash, std::int64_t playerI
 void TouchSession(Connection& db, std::string_view tokenHash, std::int64_t now);
 // Deletes the player's sessions last seen before `before`.
 void DropPlayerSessionsSeenBefore(Connection& db, std::int64_t playerId, std::int64_t before);
+// Deletes the player's sessions but the `keep` newest.
+void KeepNewestPlayerSessions(Connection& db, std::int64_t playerId, int keep);
 // Deletes every session last seen before `before`; answers how many went.
 int DropSessionsSeenBefore(Connection& db, std::int64_t before);
 

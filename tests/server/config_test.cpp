@@ -25,7 +25,8 @@ TEST(ServerFlagsTest, DefaultsAndEveryFlag) {
   auto set = Parse({"--port", "0", "--bind", "0.0.0.0", "--db", "/tmp/x.db", "--raid-every", "5", "--raid-lead", "9",
                     "--battle-delay", "0", "--maintenance", "--notice", "n.txt", "--threads", "2",
                     "--max-connections", "100", "--max-per-address", "7", "--header-timeout", "3", "--body-timeout",
-                    "4", "--idle-timeout", "6", "--write-wait", "250"});
+                    "4", "--idle-timeout", "6", "--write-wait", "250",
+                    "--register-per-device", "1", "--register-per-address", "9"});
   ASSERT_TRUE(set.config);
   EXPECT_EQ(set.config->port, 0);
   EXPECT_EQ(set.config->bind, "0.0.0.0");
@@ -42,13 +43,16 @@ TEST(ServerFlagsTest, DefaultsAndEveryFlag) {
   EXPECT_EQ(set.config->bodyTimeout, 4);
   EXPECT_EQ(set.config->idleTimeout, 6);
   EXPECT_EQ(set.config->writeWaitMs, 250);
+  EXPECT_EQ(set.config->registerPerDevice, 1);
+  EXPECT_EQ(set.config->registerPerAddress, 9);
 }
 
 TEST(ServerFlagsTest, BadFlagsFailWithUsage) {
   const std::vector<std::vector<std::string>> bad = {
       {"--port"}, {"--port", "65536"}, {"--port", "-1"}, {"--port", "12a"}, {"--raid-every", "0"},
       {"--threads", "0"}, {"--bogus"}, {"--db"}, {"--max-connections", "0"}, {"--max-per-address", "x"},
-      {"--header-timeout", "0"}, {"--idle-timeout"}, {"--write-wait", "60001"}};
+      {"--header-timeout", "0"}, {"--idle-timeout"}, {"--write-wait", "60001"},
+      {"--register-per-device", "0"}};
   for (const auto& args : bad) {
     auto r = Parse(args);
     EXPECT_FALSE(r.config) << args[0];

@@ -211,5 +211,68 @@ TEST(LockedDatabaseTest, ReadsGoOnAndWritesAnswerBusyWhileAnotherProcessHoldsThe
   EXPECT_EQ(busyWrites, 12);
 }
 
+// ---------------------------------------------------------------- accounts under attack
+
+constexpr int kTooMany = static_cast<int>(Zenfold::ServerResponceErrorCode::TooManyRequests);
+
+testsupport::Reply Login(const Api& api, const std::string& uniqueId, const std::string& userId) {
+  return api.Call(ApiId::login, {{"uniqueId", uniqueId}, {"userId", userId}});
+}
+
+void ExpectTooMany(const testsupport::Reply& r, const std::string& what) {
+  EXPECT_EQ(r.status, 429) << what;
+  EXPECT_EQ(r.Code(), kTooMany) << what;
+  EXPECT_FALSE(r.body.value("message", "").empty()) << what;
+  EXPECT_TRUE(r.setCookie.empty()) << what;
+}
+
+TEST(BruteForceTest, FiveWrongLoginsLockTheAccountAndTenLockTheAddress) {
+  ServerProcess server;
+  Api api(server.Port());
+  testsupport::Player a = testsupport::RegisterAndLogin(api, "guard1");
+  testsupport::Player b = testsupport::RegisterAndLogin(api, "guard2");
+  const std::string wrong(32, '0');
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Login(api, a.uniqueId, wrong).Code(), 1002) << i;
+  // Locked: the right secret no longer helps, until the window has passed.
+  ExpectTooMany(Login(api, a.uniqueId, a.userId), "right login of a locked account");
+  EXPECT_EQ(Login(api, b.uniqueId, b.userId).status, 200) << "another account is not locked";
+  // A session opened before the lock stays valid.
+  EXPECT_EQ(api.Call(ApiId::getEquipList, {}, a.cookie).status, 200);
+
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Login(api, "probe" + std::to_string(i), wrong).Code(), 1002) << i;
+  // Ten failures from this address: every login from it waits now.
+  ExpectTooMany(Login(api, b.uniqueId, b.userId), "right login from a locked address");
+}
+
+TEST(BruteForceTest, RegistrationsAreLimitedPerDeviceAndPerAddress) {
+  ServerProcess server({"--register-per-device", "2", "--register-per-address", "4"});
+  Api api(server.Port());
+  auto reg = [&](const std::string& device, const std::string& name) {
+    return api.Call(ApiId::registeruser, {{"uniqueId", device}, {"userName", name}});
+  };
+  EXPECT_EQ(reg("dev-a", "a1").status, 200);
+  EXPECT_EQ(reg("dev-a", "a2").status, 200);
+  ExpectTooMany(reg("dev-a", "a3"), "third player of one device");
+  EXPECT_EQ(reg("dev-b", "b1").status, 200);
+  EXPECT_EQ(reg("dev-c", "c1").status, 200);
+  ExpectTooMany(reg("dev-d", "d1"), "fifth player of one address");
+}
+
+TEST(BruteForceTest, ANewLoginEndsTheOldestSessionBeyondFive) {
+  ServerProcess server;
+  Api api(server.Port());
+  testsupport::Player a = testsupport::RegisterAndLogin(api, "many");
+  std::vector<std::string> cookies = {a.cookie};
+  for (int i = 0; i < 7; ++i) {
+    testsupport::Reply r = Login(api, a.uniqueId, a.userId);
+    ASSERT_EQ(r.status, 200);
+    cookies.push_back(r.setCookie.substr(0, r.setCookie.find(';')));
+  }
+  for (std::size_t i = 0; i < cookies.size(); ++i) {
+    int expected = i + 5 >= cookies.size() ? 200 : 401;
+    EXPECT_EQ(api.Call(ApiId::getEquipList, {}, cookies[i]).status, expected) << "session " << i;
+  }
+}
+
 }  // namespace
 }  // namespace raid_test
