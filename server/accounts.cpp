@@ -18,7 +18,8 @@ using namespace Zenfold;
 
 namespace {
 
-constexpr std::int64_t kSessionLifetime = 7 * 24 * 3600;  // idle time after which a session ends
+constexpr std::int64_t kSessionLifetime = 7 * 24 * 3600;   // idle time after which a session ends
+constexpr std::int64_t kSessionMaxAge = 30 * 24 * 3600;    // a session ends this long after its login, used or not
 constexpr std::int64_t kLastSeenResolution = 60;          // touch a session at most once a minute
 constexpr std::size_t kMaxIdLength = 256;
 constexpr int kMaxSessionsPerPlayer = 5;  // a new login beyond this ends the oldest
@@ -108,6 +109,8 @@ std::string RegisterUser(ApiCall& call) {
     throw errors::TooMany(wait);
   }
   if (accounts_store::NameTaken(call.db, request.userName)) throw errors::NameTaken();
+  // A device that signs up again starts over: whoever was logged in on it is logged out.
+  accounts_store::DropDeviceSessions(call.db, request.uniqueId);
   std::int64_t playerId =
       accounts_store::AddPlayer(call.db, Sha256Hex(userId), request.uniqueId, request.userName, call.now);
   const StarterKit& kit = data.Starter();
@@ -154,7 +157,7 @@ std::string Login(ApiCall& call) {
   accounts_store::AddSession(call.db, Sha256Hex(token), player->id, call.now);
   accounts_store::KeepNewestPlayerSessions(call.db, player->id, kMaxSessionsPerPlayer);
   tx.Commit();
-  call.setCookie = "JSESSIONID=" + token + "; Path=/; HttpOnly";
+  call.setCookie = "JSESSIONID=" + token + "; Path=/; HttpOnly; SameSite=Strict";
   return ToJsonText(response);
 }
 
@@ -165,6 +168,7 @@ void Authenticate(ApiCall& call) {
   auto session = accounts_store::FindSession(call.db, hash);
   if (!session) throw errors::Session();
   if (call.now - session->lastSeen > kSessionLifetime) throw errors::Session();
+  if (call.now - session->createdAt > kSessionMaxAge) throw errors::Session();
   if (call.now - session->lastSeen >= kLastSeenResolution) {
     // Only when the lock is free now: a read must not wait behind writers for
     // a timestamp that the next call can set as well.
@@ -181,6 +185,7 @@ void Authenticate(ApiCall& call) {
 int ExpireSessions(Connection& db, std::int64_t now) {
   WriteTransaction tx(db);
   int removed = accounts_store::DropSessionsSeenBefore(db, now - kSessionLifetime);
+  removed += accounts_store::DropSessionsCreatedBefore(db, now - kSessionMaxAge);
   tx.Commit();
   return removed;
 }

@@ -31,10 +31,10 @@ std::optional<PlayerRow> FindPlayer(Connection& db, std::string_view userKeyHash
 }
 
 std::optional<SessionRow> FindSession(Connection& db, std::string_view tokenHash) {
-  Statement& q = db.Prepare("SELECT player_id, last_seen FROM sessions WHERE token_hash = ?");
+  Statement& q = db.Prepare("SELECT player_id, last_seen, created_at FROM sessions WHERE token_hash = ?");
   q.Bind(1, tokenHash);
   if (!q.Step()) return std::nullopt;
-  SessionRow row{q.Int(0), q.Int(1)};
+  SessionRow row{q.Int(0), q.Int(1), q.Int(2)};
   q.Reset();
   return row;
 }
@@ -68,6 +68,17 @@ void KeepNewestPlayerSessions(Connection& db, std::int64_t playerId, int keep) {
 int DropSessionsSeenBefore(Connection& db, std::int64_t before) {
   db.Prepare("DELETE FROM sessions WHERE last_seen < ?").Bind(1, before).Run();
   return db.Changes();
+}
+
+int DropSessionsCreatedBefore(Connection& db, std::int64_t before) {
+  db.Prepare("DELETE FROM sessions WHERE created_at < ?").Bind(1, before).Run();
+  return db.Changes();
+}
+
+void DropDeviceSessions(Connection& db, std::string_view uniqueId) {
+  db.Prepare("DELETE FROM sessions WHERE player_id IN (SELECT id FROM players WHERE unique_id = ?)")
+      .Bind(1, uniqueId)
+      .Run();
 }
 
 }  // namespace raid_server::accounts_store

@@ -35,6 +35,7 @@ std::optional<PlayerRow> FindPlayer(Connection& db, std::string_view userKeyHash
 struct SessionRow {
   std::int64_t playerId = 0;
   std::int64_t lastSeen = 0;
+  std::int64_t createdAt = 0;
 };
 std::optional<SessionRow> FindSession(Connection& db, std::string_view tokenHash);
 void AddSession(Connection& db, std::string_view tokenHash, std::int64_t playerId, std::int64_t now);
@@ -45,5 +46,9 @@ void DropPlayerSessionsSeenBefore(Connection& db, std::int64_t playerId, std::in
 void KeepNewestPlayerSessions(Connection& db, std::int64_t playerId, int keep);
 // Deletes every session last seen before `before`; answers how many went.
 int DropSessionsSeenBefore(Connection& db, std::int64_t before);
+// Deletes every session opened before `before`; answers how many went.
+int DropSessionsCreatedBefore(Connection& db, std::int64_t before);
+// Deletes the sessions of every player signed up on the device `uniqueId`.
+void DropDeviceSessions(Connection& db, std::string_view uniqueId);
 
 }  // namespace raid_server::accounts_store

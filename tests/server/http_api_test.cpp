@@ -172,7 +172,7 @@ TEST_F(AccountTest, LoginNeedsTheMatchingPairAndSetsASessionCookie) {
   Reply ok = api().Call(ApiId::login, {{"uniqueId", a.uniqueId}, {"userId", a.userId}});
   EXPECT_EQ(ok.status, 200);
   EXPECT_EQ(ok.body.value("userName", ""), a.name);
-  EXPECT_TRUE(std::regex_match(ok.setCookie, std::regex("JSESSIONID=[0-9a-f]{64}; Path=/; HttpOnly")))
+  EXPECT_TRUE(std::regex_match(ok.setCookie, std::regex("JSESSIONID=[0-9a-f]{64}; Path=/; HttpOnly; SameSite=Strict")))
       << ok.setCookie;
   // A second login opens a second session; the first stays valid.
   EXPECT_EQ(api().Call(ApiId::getEquipList, {}, a.cookie).status, 200);

@@ -274,5 +274,36 @@ TEST(BruteForceTest, ANewLoginEndsTheOldestSessionBeyondFive) {
   }
 }
 
+// ---------------------------------------------------------------- session ends
+
+TEST(SessionEndTest, IdleAndOldSessionsEndAndSigningUpAgainLogsTheDeviceOut) {
+  ServerProcess server;
+  Api api(server.Port());
+  struct Case {
+    const char* what;
+    const char* sql;  // ages the session of the player named ?1
+    int status;
+  };
+  const Case cases[] = {
+      {"used a minute ago", "UPDATE sessions SET last_seen = last_seen - 60", 200},
+      {"unused for eight days", "UPDATE sessions SET last_seen = last_seen - 8 * 86400", 401},
+      {"in use, logged in 29 days ago", "UPDATE sessions SET created_at = created_at - 29 * 86400", 200},
+      {"in use, logged in 31 days ago", "UPDATE sessions SET created_at = created_at - 31 * 86400", 401},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    testsupport::Player p = testsupport::RegisterAndLogin(api, "age" + std::to_string(++n));
+    OutsideWriter outside(server.DbPath());
+    outside.Exec((std::string(c.sql) + " WHERE player_id = (SELECT id FROM players WHERE name = '" + p.name + "')").c_str());
+    EXPECT_EQ(api.Call(ApiId::getEquipList, {}, p.cookie).status, c.status) << c.what;
+  }
+
+  testsupport::Player first = testsupport::RegisterAndLogin(api, "first");
+  testsupport::Player other = testsupport::RegisterAndLogin(api, "other");
+  ASSERT_EQ(api.Call(ApiId::registeruser, {{"uniqueId", first.uniqueId}, {"userName", "second"}}).status, 200);
+  EXPECT_EQ(api.Call(ApiId::getEquipList, {}, first.cookie).status, 401) << "the device signed up again";
+  EXPECT_EQ(api.Call(ApiId::getEquipList, {}, other.cookie).status, 200) << "another device";
+}
+
 }  // namespace
 }  // namespace raid_test

@@ -187,6 +187,31 @@ TEST_F(StoreTest, SessionsAreTouchedAndDroppedByAge) {
   EXPECT_TRUE(accounts_store::FindSession(db(), "t1"));
 }
 
+TEST_F(StoreTest, SessionsEndByLoginTimeByCountAndByDevice) {
+  // t1 is old but in use; it still goes by its login time.
+  accounts_store::AddSession(db(), "t1", alice_, 100);
+  accounts_store::TouchSession(db(), "t1", 900);
+  accounts_store::AddSession(db(), "t2", alice_, 200);
+  EXPECT_EQ(accounts_store::FindSession(db(), "t1")->createdAt, 100);
+  EXPECT_EQ(accounts_store::DropSessionsCreatedBefore(db(), 150), 1);
+  EXPECT_EQ(accounts_store::FindSession(db(), "t1"), std::nullopt);
+
+  // The newest two stay, ties in login time broken by order of insertion; bob's are not counted.
+  accounts_store::AddSession(db(), "t3", alice_, 300);
+  accounts_store::AddSession(db(), "t4", alice_, 300);
+  accounts_store::AddSession(db(), "b1", bob_, 100);
+  accounts_store::KeepNewestPlayerSessions(db(), alice_, 2);
+  EXPECT_EQ(accounts_store::FindSession(db(), "t2"), std::nullopt);
+  EXPECT_TRUE(accounts_store::FindSession(db(), "t3"));
+  EXPECT_TRUE(accounts_store::FindSession(db(), "t4"));
+  EXPECT_TRUE(accounts_store::FindSession(db(), "b1"));
+
+  accounts_store::DropDeviceSessions(db(), "device-alice");
+  EXPECT_EQ(accounts_store::FindSession(db(), "t3"), std::nullopt);
+  EXPECT_EQ(accounts_store::FindSession(db(), "t4"), std::nullopt);
+  EXPECT_TRUE(accounts_store::FindSession(db(), "b1"));
+}
+
 // ------------------------------------------------------------------ raids
 
 std::vector<std::int64_t> Starts(const std::vector<raids_store::RaidRow>& rows) {
