@@ -1,8 +1,10 @@
 // Registration, login, sessions and the notice.
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string_view>
 
+#include "engine/log.h"
 #include "net/records/request_records.h"
 #include "net/records/response_records.h"
 #include "server/api_call.h"
@@ -94,9 +96,9 @@ std::string RegisterUser(ApiCall& call) {
   if (request.uniqueId.empty() || request.uniqueId.size() > kMaxIdLength) {
     throw errors::Invalid("端末の識別子が正しくありません。");
   }
-  if (!IsValidUserName(request.userName)) {
-    throw errors::Invalid("名前は1文字以上6文字以内で入力してください。");
-  }
+  std::optional<std::string> name = CanonicalUserName(request.userName);
+  if (!name) throw errors::Invalid("名前は1文字以上6文字以内で入力してください。");
+  const std::string nameKey = UserNameKey(*name);
   const GameData& data = call.data();
   std::string userId = RandomHex(16);  // 128 bits; the player's secret together with the device id
 
@@ -108,11 +110,11 @@ std::string RegisterUser(ApiCall& call) {
                           guards.registrationsPerAddress.RetryAfter(call.request.address, call.now))) {
     throw errors::TooMany(wait);
   }
-  if (accounts_store::NameTaken(call.db, request.userName)) throw errors::NameTaken();
+  if (accounts_store::NameTaken(call.db, *name, nameKey)) throw errors::NameTaken();
   // A device that signs up again starts over: whoever was logged in on it is logged out.
   accounts_store::DropDeviceSessions(call.db, request.uniqueId);
   std::int64_t playerId =
-      accounts_store::AddPlayer(call.db, Sha256Hex(userId), request.uniqueId, request.userName, call.now);
+      accounts_store::AddPlayer(call.db, Sha256Hex(userId), request.uniqueId, *name, call.now, nameKey);
   const StarterKit& kit = data.Starter();
   for (const StarterItem& w : kit.weapons) GrantGear(call.db, data, Gear::Weapon, playerId, w.itemId, w.equipped);
   for (const StarterItem& a : kit.armors) GrantGear(call.db, data, Gear::Armor, playerId, a.itemId, a.equipped);
@@ -180,6 +182,24 @@ void Authenticate(ApiCall& call) {
     }
   }
   call.playerId = session->playerId;
+}
+
+int FillNameKeys(Connection& db) {
+  WriteTransaction tx(db, std::chrono::seconds(10));  // start-up: nothing else waits on it
+  int filled = 0;
+  for (const accounts_store::NameRow& row : accounts_store::PlayersWithoutNameKey(db)) {
+    std::string key = UserNameKey(row.name);
+    // An older pair of look-alike names keeps both players; the second stays without a
+    // key, and its name still blocks new look-alikes through the first.
+    if (accounts_store::NameTaken(db, "", key)) {
+      engine::LogWarning("player ", row.id, ": name looks like another player's; left without a name key");
+      continue;
+    }
+    accounts_store::SetNameKey(db, row.id, key);
+    ++filled;
+  }
+  tx.Commit();
+  return filled;
 }
 
 int ExpireSessions(Connection& db, std::int64_t now) {

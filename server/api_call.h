@@ -64,6 +64,8 @@ std::string RegisterUser(ApiCall& call);
 std::string Login(ApiCall& call);
 // Resolves the session cookie to the player, or throws the session error.
 void Authenticate(ApiCall& call);
+// Gives players stored before names had look-alike keys theirs; answers how many.
+int FillNameKeys(Connection& db);
 // Deletes every session idle for longer than its lifetime; returns how many.
 int ExpireSessions(Connection& db, std::int64_t now);
 std::string GetNotificationText(ApiCall& call);

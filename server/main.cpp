@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     std::filesystem::path dbPath(config.dbPath);
     if (dbPath.has_parent_path()) std::filesystem::create_directories(dbPath.parent_path());
     Database db(config.dbPath, std::chrono::milliseconds(config.writeWaitMs));
+    FillNameKeys(*db.Acquire());
     ServerState state{config, data, db, ReadNotice(config.noticeFile)};
     Router router(state);
 

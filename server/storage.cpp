@@ -81,6 +81,11 @@ CREATE INDEX raid_entries_by_player ON raid_entries(player_id, collected);
 DROP INDEX sessions_by_player;
 CREATE INDEX sessions_by_player_seen ON sessions(player_id, last_seen);
 )sql",
+    // 3: names that look the same collide on their key; the server fills it for older rows at start-up.
+    R"sql(
+ALTER TABLE players ADD COLUMN name_key TEXT;
+CREATE UNIQUE INDEX players_by_name_key ON players(name_key);
+)sql",
 };
 
 // Readers seldom wait at all in WAL mode (only while the WAL index is being rebuilt).

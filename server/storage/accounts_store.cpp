@@ -2,23 +2,42 @@
 
 namespace raid_server::accounts_store {
 
-bool NameTaken(Connection& db, std::string_view name) {
-  Statement& q = db.Prepare("SELECT 1 FROM players WHERE name = ?");
+bool NameTaken(Connection& db, std::string_view name, std::string_view nameKey) {
+  Statement& q = db.Prepare("SELECT 1 FROM players WHERE name = ?1 OR name_key = ?2");
   q.Bind(1, name);
+  if (nameKey.empty()) {
+    q.BindNull(2);
+  } else {
+    q.Bind(2, nameKey);
+  }
   bool taken = q.Step();
   q.Reset();
   return taken;
 }
 
 std::int64_t AddPlayer(Connection& db, std::string_view userKeyHash, std::string_view uniqueId, std::string_view name,
-                       std::int64_t createdAt) {
-  db.Prepare("INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES (?, ?, ?, ?)")
-      .Bind(1, userKeyHash)
-      .Bind(2, uniqueId)
-      .Bind(3, name)
-      .Bind(4, createdAt)
-      .Run();
+                       std::int64_t createdAt, std::string_view nameKey) {
+  Statement& insert =
+      db.Prepare("INSERT INTO players (user_key_hash, unique_id, name, created_at, name_key) VALUES (?, ?, ?, ?, ?)");
+  insert.Bind(1, userKeyHash).Bind(2, uniqueId).Bind(3, name).Bind(4, createdAt);
+  if (nameKey.empty()) {
+    insert.BindNull(5);
+  } else {
+    insert.Bind(5, nameKey);
+  }
+  insert.Run();
   return db.LastInsertId();
+}
+
+std::vector<NameRow> PlayersWithoutNameKey(Connection& db) {
+  Statement& q = db.Prepare("SELECT id, name FROM players WHERE name_key IS NULL ORDER BY id");
+  std::vector<NameRow> rows;
+  while (q.Step()) rows.push_back({q.Int(0), q.Text(1)});
+  return rows;
+}
+
+void SetNameKey(Connection& db, std::int64_t playerId, std::string_view nameKey) {
+  db.Prepare("UPDATE players SET name_key = ? WHERE id = ?").Bind(1, nameKey).Bind(2, playerId).Run();
 }
 
 std::optional<PlayerRow> FindPlayer(Connection& db, std::string_view userKeyHash) {

@@ -14,16 +14,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/storage.h"
 
 namespace raid_server::accounts_store {
 
-bool NameTaken(Connection& db, std::string_view name);
-// Inserts a player and answers its id. A taken name or user key breaks a
-// UNIQUE constraint (StorageError).
+// Whether a player has the name, or a name with the same look-alike key.
+bool NameTaken(Connection& db, std::string_view name, std::string_view nameKey = {});
+// Inserts a player and answers its id (an empty key is stored as NULL). A
+// taken name, name key or user key breaks a UNIQUE constraint (StorageError).
 std::int64_t AddPlayer(Connection& db, std::string_view userKeyHash, std::string_view uniqueId, std::string_view name,
-                       std::int64_t createdAt);
+                       std::int64_t createdAt, std::string_view nameKey = {});
+struct NameRow {
+  std::int64_t id = 0;
+  std::string name;
+};
+// Players stored before names had keys.
+std::vector<NameRow> PlayersWithoutNameKey(Connection& db);
+void SetNameKey(Connection& db, std::int64_t playerId, std::string_view nameKey);
 
 struct PlayerRow {
   std::int64_t id = 0;

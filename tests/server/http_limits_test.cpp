@@ -305,5 +305,37 @@ TEST(SessionEndTest, IdleAndOldSessionsEndAndSigningUpAgainLogsTheDeviceOut) {
   EXPECT_EQ(api.Call(ApiId::getEquipList, {}, other.cookie).status, 200) << "another device";
 }
 
+// ---------------------------------------------------------------- names
+
+TEST(NameTest, LookAlikeAndInvisibleNamesAreRefusedAndNamesAreStoredInNfc) {
+  ServerProcess server;
+  Api api(server.Port());
+  int device = 0;
+  auto reg = [&](const std::string& name) {
+    return api.Call(ApiId::registeruser, {{"uniqueId", "dev-name-" + std::to_string(++device)}, {"userName", name}});
+  };
+  ASSERT_EQ(reg("alice").status, 200);
+  struct Case {
+    const char* name;
+    int code;
+  };
+  const Case cases[] = {
+      {"Alice", 2001},   {"\u0430lice", 2001}, {"\uff41lice", 2001}, {" alice ", 2001},
+      {"al\u200bice", 1001}, {"\u202ealice", 1001}, {"\u3164", 1001}, {"\u0301", 1001},
+  };
+  for (const Case& c : cases) {
+    testsupport::Reply r = reg(c.name);
+    EXPECT_EQ(r.Code(), c.code) << c.name;
+    EXPECT_EQ(r.status, 400) << c.name;
+  }
+  // Stored (and shown back at login) in NFC, without the edge spaces.
+  testsupport::Player p;
+  p.uniqueId = "dev-nfc";
+  testsupport::Reply made = api.Call(ApiId::registeruser, {{"uniqueId", p.uniqueId}, {"userName", " e\u0301t\u0301 "}});
+  ASSERT_EQ(made.status, 200);
+  testsupport::Reply login = Login(api, p.uniqueId, made.body.value("userId", ""));
+  EXPECT_EQ(login.body.value("userName", ""), "\u00e9t\u0301");
+}
+
 }  // namespace
 }  // namespace raid_test

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "server/api_call.h"
+#include "server/name_rules.h"
 #include "server/storage/accounts_store.h"
 #include "server/storage/items_store.h"
 #include "server/storage/raids_store.h"
@@ -210,6 +212,17 @@ TEST_F(StoreTest, SessionsEndByLoginTimeByCountAndByDevice) {
   EXPECT_EQ(accounts_store::FindSession(db(), "t3"), std::nullopt);
   EXPECT_EQ(accounts_store::FindSession(db(), "t4"), std::nullopt);
   EXPECT_TRUE(accounts_store::FindSession(db(), "b1"));
+}
+
+TEST_F(StoreTest, PlayersFromBeforeNameKeysGetTheirsAndBlockLookAlikes) {
+  // alice and bob were stored without keys; "ALICE" came in before keys existed too.
+  NewPlayer("ALICE");
+  EXPECT_FALSE(accounts_store::NameTaken(db(), "x", UserNameKey("\u0430lice")));
+  EXPECT_EQ(FillNameKeys(db()), 2);  // the second look-alike of alice keeps no key
+  EXPECT_TRUE(accounts_store::NameTaken(db(), "x", UserNameKey("\u0430lice")));
+  EXPECT_TRUE(accounts_store::NameTaken(db(), "x", UserNameKey("Bob")));
+  EXPECT_FALSE(accounts_store::NameTaken(db(), "x", UserNameKey("carol")));
+  EXPECT_EQ(FillNameKeys(db()), 0);
 }
 
 // ------------------------------------------------------------------ raids
