@@ -78,35 +78,43 @@ Json BodyOf(const std::string& response) {
 
 // ---------------------------------------------------------------- connections
 
-TEST(ConnectionLimitTest, ConnectionsOverTheAddressCapAreRefusedWithABusyRecord) {
-  ServerProcess server({"--max-per-address", "3"});
-  std::vector<std::unique_ptr<RawSocket>> silent;
-  for (int i = 0; i < 3; ++i) {
-    silent.push_back(std::make_unique<RawSocket>(server.Port()));
-    ASSERT_TRUE(silent.back()->Connected());
-  }
-  // Let the server accept the three before the fourth arrives.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  RawSocket extra(server.Port());
-  bool closed = false;
-  std::string answer = extra.ReadToClose(&closed);
-  EXPECT_TRUE(closed);
-  EXPECT_EQ(answer.rfind("HTTP/1.1 503", 0), 0u) << answer;
-  EXPECT_NE(answer.find("Retry-After:"), std::string::npos) << answer;
-  Json body = BodyOf(answer);
-  EXPECT_EQ(body.value("result", 0), 1);
-  EXPECT_EQ(body.value("code", 0), static_cast<int>(Zenfold::ServerResponceErrorCode::ServerBusy));
-  EXPECT_FALSE(body.value("message", "").empty());
+TEST(ConnectionLimitTest, ConnectionsOverACapAreRefusedWithABusyRecord) {
+  struct Case {
+    const char* flag;
+    const char* value;
+  };
+  const Case cases[] = {{"--max-per-address", "3"}, {"--max-connections", "3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flag);
+    ServerProcess server({c.flag, c.value});
+    std::vector<std::unique_ptr<RawSocket>> silent;
+    for (int i = 0; i < 3; ++i) {
+      silent.push_back(std::make_unique<RawSocket>(server.Port()));
+      ASSERT_TRUE(silent.back()->Connected());
+    }
+    // Let the server accept the three before the fourth arrives.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RawSocket extra(server.Port());
+    bool closed = false;
+    std::string answer = extra.ReadToClose(&closed);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 503", 0), 0u) << answer;
+    EXPECT_NE(answer.find("Retry-After:"), std::string::npos) << answer;
+    Json body = BodyOf(answer);
+    EXPECT_EQ(body.value("result", 0), 1);
+    EXPECT_EQ(body.value("code", 0), static_cast<int>(Zenfold::ServerResponceErrorCode::ServerBusy));
+    EXPECT_FALSE(body.value("message", "").empty());
 
-  // Once the slow ones are gone, a normal client is served again.
-  silent.clear();
-  Api api(server.Port());
-  int status = 0;
-  for (int attempt = 0; attempt < 50 && status != 200; ++attempt) {
-    status = api.Call(ApiId::registeruser, {{"uniqueId", "dev-after"}, {"userName", "after"}}).status;
-    if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Once the slow ones are gone, a normal client is served again.
+    silent.clear();
+    Api api(server.Port());
+    int status = 0;
+    for (int attempt = 0; attempt < 50 && status != 200; ++attempt) {
+      status = api.Call(ApiId::registeruser, {{"uniqueId", "dev-after"}, {"userName", "after"}}).status;
+      if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(status, 200);
   }
-  EXPECT_EQ(status, 200);
 }
 
 TEST(ConnectionLimitTest, SlowClientsAreCutOffByTheReadDeadlines) {
