@@ -24,7 +24,6 @@ constexpr std::int64_t kSessionLifetime = 7 * 24 * 3600;   // idle time after wh
 constexpr std::int64_t kSessionMaxAge = 30 * 24 * 3600;    // a session ends this long after its login, used or not
 constexpr std::int64_t kLastSeenResolution = 60;          // touch a session at most once a minute
 constexpr std::size_t kMaxIdLength = 256;
-constexpr int kMaxSessionsPerPlayer = 5;  // a new login beyond this ends the oldest
 
 // Value of the JSESSIONID pair in a Cookie header ("a=1; JSESSIONID=xyz").
 std::string SessionToken(std::string_view cookie) {
@@ -157,7 +156,7 @@ std::string Login(ApiCall& call) {
   std::string token = RandomHex(32);
   accounts_store::DropPlayerSessionsSeenBefore(call.db, player->id, call.now - kSessionLifetime);
   accounts_store::AddSession(call.db, Sha256Hex(token), player->id, call.now);
-  accounts_store::KeepNewestPlayerSessions(call.db, player->id, kMaxSessionsPerPlayer);
+  accounts_store::KeepNewestPlayerSessions(call.db, player->id, call.server.config.sessionsPerPlayer);
   tx.Commit();
   call.setCookie = "JSESSIONID=" + token + "; Path=/; HttpOnly; SameSite=Strict";
   return ToJsonText(response);

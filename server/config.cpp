@@ -64,6 +64,7 @@ std::string UsageText() {
          "  --idle-timeout S     an idle keep-alive connection is closed after S seconds (default 30)\n"
          "  --register-per-device N   new players per hour from one device (default 3)\n"
          "  --register-per-address N  new players per hour from one address (default 30)\n"
+         "  --sessions-per-player N   open sessions a player keeps; a new login ends the oldest (default 5)\n"
          "  --help\n"
          "Prints \"listening on PORT\" on stdout once it accepts connections.\n";
 }
@@ -133,6 +134,9 @@ ParseResult ParseFlags(int argc, char** argv) {
     } else if (flag == "--register-per-address") {
       if (!number(1, 1000000, n)) return fail("--register-per-address needs 1 or more");
       config.registerPerAddress = static_cast<int>(n);
+    } else if (flag == "--sessions-per-player") {
+      if (!number(1, 1000000, n)) return fail("--sessions-per-player needs 1 or more");
+      config.sessionsPerPlayer = static_cast<int>(n);
     } else if (flag == "--max-connections") {
       if (!number(1, 1000000, n)) return fail("--max-connections needs 1 or more");
       config.maxConnections = static_cast<int>(n);

@@ -29,6 +29,7 @@ struct ServerConfig {
   // New players per hour from one device and from one address; more answer 429.
   int registerPerDevice = 3;
   int registerPerAddress = 30;
+  int sessionsPerPlayer = 5;  // a login beyond this ends the player's oldest session
 };
 
 struct ParseResult {
