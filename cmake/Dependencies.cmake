@@ -10,6 +10,7 @@ find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(Boost 1.74 REQUIRED)
 find_package(Threads REQUIRED)
+find_package(ICU 70 REQUIRED COMPONENTS uc i18n)  # server name rules: NFC, case folding, look-alike skeleton
 # The asset generator writes PNGs with zlib, which comes with libpng (a dependency of SDL2_image's package).
 find_package(ZLIB REQUIRED)
 if(RAID_BUILD_TESTS)

@@ -1,6 +1,10 @@
 // Registration, login, sessions and the notice.
+#include <algorithm>
+#include <chrono>
+#include <optional>
 #include <string_view>
 
+#include "engine/log.h"
 #include "net/records/request_records.h"
 #include "net/records/response_records.h"
 #include "server/api_call.h"
@@ -16,7 +20,8 @@ using namespace Zenfold;
 
 namespace {
 
-constexpr std::int64_t kSessionLifetime = 7 * 24 * 3600;  // idle time after which a session ends
+constexpr std::int64_t kSessionLifetime = 7 * 24 * 3600;   // idle time after which a session ends
+constexpr std::int64_t kSessionMaxAge = 30 * 24 * 3600;    // a session ends this long after its login, used or not
 constexpr std::int64_t kLastSeenResolution = 60;          // touch a session at most once a minute
 constexpr std::size_t kMaxIdLength = 256;
 
@@ -90,21 +95,32 @@ std::string RegisterUser(ApiCall& call) {
   if (request.uniqueId.empty() || request.uniqueId.size() > kMaxIdLength) {
     throw errors::Invalid("端末の識別子が正しくありません。");
   }
-  if (!IsValidUserName(request.userName)) {
-    throw errors::Invalid("名前は1文字以上6文字以内で入力してください。");
-  }
+  std::optional<std::string> name = CanonicalUserName(request.userName);
+  if (!name) throw errors::Invalid("名前は1文字以上6文字以内で入力してください。");
+  const std::string nameKey = UserNameKey(*name);
   const GameData& data = call.data();
   std::string userId = RandomHex(16);  // 128 bits; the player's secret together with the device id
 
   WriteTransaction tx(call.db);
-  if (accounts_store::NameTaken(call.db, request.userName)) throw errors::NameTaken();
+  // Checked under the write lock, so a burst of parallel calls cannot all pass before one counts.
+  AccountGuards& guards = call.server.guards;
+  const std::string device = "device:" + request.uniqueId;
+  if (int wait = std::max(guards.registrationsPerDevice.RetryAfter(device, call.now),
+                          guards.registrationsPerAddress.RetryAfter(call.request.address, call.now))) {
+    throw errors::TooMany(wait);
+  }
+  if (accounts_store::NameTaken(call.db, *name, nameKey)) throw errors::NameTaken();
+  // A device that signs up again starts over: whoever was logged in on it is logged out.
+  accounts_store::DropDeviceSessions(call.db, request.uniqueId);
   std::int64_t playerId =
-      accounts_store::AddPlayer(call.db, Sha256Hex(userId), request.uniqueId, request.userName, call.now);
+      accounts_store::AddPlayer(call.db, Sha256Hex(userId), request.uniqueId, *name, call.now, nameKey);
   const StarterKit& kit = data.Starter();
   for (const StarterItem& w : kit.weapons) GrantGear(call.db, data, Gear::Weapon, playerId, w.itemId, w.equipped);
   for (const StarterItem& a : kit.armors) GrantGear(call.db, data, Gear::Armor, playerId, a.itemId, a.equipped);
   for (const StarterItem& m : kit.materials) items_store::AddMaterial(call.db, playerId, m.itemId, m.num);
   tx.Commit();
+  guards.registrationsPerDevice.Add(device, call.now);
+  guards.registrationsPerAddress.Add(call.request.address, call.now);
 
   RegisterUserApiResponse response;
   response.userId = userId;
@@ -113,21 +129,36 @@ std::string RegisterUser(ApiCall& call) {
 
 std::string Login(ApiCall& call) {
   LoginApiRequest request = LoginIdentity(call);
-  if (request.userId.empty() || request.userId.size() > kMaxIdLength || request.uniqueId.size() > kMaxIdLength) {
-    throw errors::Session();
+  AccountGuards& guards = call.server.guards;
+  const std::string& address = call.request.address;
+  // An account is known by its device id; the user id is its secret.
+  const std::string account = "account:" + request.uniqueId;
+  WriteTransaction tx(call.db);  // the checks and the count of a failure happen under the lock
+  if (int wait = std::max(guards.loginFailuresPerAddress.RetryAfter(address, call.now),
+                          guards.loginFailuresPerAccount.RetryAfter(account, call.now))) {
+    throw errors::TooMany(wait);
   }
-  WriteTransaction tx(call.db);
+  auto fail = [&] {
+    guards.loginFailuresPerAddress.Add(address, call.now);
+    guards.loginFailuresPerAccount.Add(account, call.now);
+    return errors::Session();
+  };
+  if (request.userId.empty() || request.userId.size() > kMaxIdLength || request.uniqueId.size() > kMaxIdLength) {
+    throw fail();
+  }
   auto player = accounts_store::FindPlayer(call.db, Sha256Hex(request.userId));
   // The same answer for an unknown user and a wrong device: nothing to probe.
-  if (!player || player->uniqueId != request.uniqueId) throw errors::Session();
+  if (!player || player->uniqueId != request.uniqueId) throw fail();
+  guards.loginFailuresPerAccount.Clear(account);
   LoginApiResponse response;
   response.userName = player->name;
 
   std::string token = RandomHex(32);
   accounts_store::DropPlayerSessionsSeenBefore(call.db, player->id, call.now - kSessionLifetime);
   accounts_store::AddSession(call.db, Sha256Hex(token), player->id, call.now);
+  accounts_store::KeepNewestPlayerSessions(call.db, player->id, call.server.config.sessionsPerPlayer);
   tx.Commit();
-  call.setCookie = "JSESSIONID=" + token + "; Path=/; HttpOnly";
+  call.setCookie = "JSESSIONID=" + token + "; Path=/; HttpOnly; SameSite=Strict";
   return ToJsonText(response);
 }
 
@@ -138,17 +169,42 @@ void Authenticate(ApiCall& call) {
   auto session = accounts_store::FindSession(call.db, hash);
   if (!session) throw errors::Session();
   if (call.now - session->lastSeen > kSessionLifetime) throw errors::Session();
+  if (call.now - session->createdAt > kSessionMaxAge) throw errors::Session();
   if (call.now - session->lastSeen >= kLastSeenResolution) {
-    WriteTransaction tx(call.db);  // queue with the other writers rather than on SQLite's busy sleeps
-    accounts_store::TouchSession(call.db, hash, call.now);
-    tx.Commit();
+    // Only when the lock is free now: a read must not wait behind writers for
+    // a timestamp that the next call can set as well.
+    try {
+      WriteTransaction tx(call.db, std::chrono::milliseconds(0));
+      accounts_store::TouchSession(call.db, hash, call.now);
+      tx.Commit();
+    } catch (const StorageBusy&) {
+    }
   }
   call.playerId = session->playerId;
+}
+
+int FillNameKeys(Connection& db) {
+  WriteTransaction tx(db, std::chrono::seconds(10));  // start-up: nothing else waits on it
+  int filled = 0;
+  for (const accounts_store::NameRow& row : accounts_store::PlayersWithoutNameKey(db)) {
+    std::string key = UserNameKey(row.name);
+    // An older pair of look-alike names keeps both players; the second stays without a
+    // key, and its name still blocks new look-alikes through the first.
+    if (accounts_store::NameTaken(db, "", key)) {
+      engine::LogWarning("player ", row.id, ": name looks like another player's; left without a name key");
+      continue;
+    }
+    accounts_store::SetNameKey(db, row.id, key);
+    ++filled;
+  }
+  tx.Commit();
+  return filled;
 }
 
 int ExpireSessions(Connection& db, std::int64_t now) {
   WriteTransaction tx(db);
   int removed = accounts_store::DropSessionsSeenBefore(db, now - kSessionLifetime);
+  removed += accounts_store::DropSessionsCreatedBefore(db, now - kSessionMaxAge);
   tx.Commit();
   return removed;
 }

@@ -8,6 +8,7 @@
 #include "server/api_error.h"
 #include "server/config.h"
 #include "server/game_data.h"
+#include "server/rate_limit.h"
 #include "server/storage.h"
 
 namespace raid_server {
@@ -18,6 +19,7 @@ struct ServerState {
   const GameData& data;
   Database& db;
   std::string notice;
+  AccountGuards guards{config.registerPerDevice, config.registerPerAddress};
 };
 
 struct ApiRequest {
@@ -26,12 +28,14 @@ struct ApiRequest {
   std::string contentType;
   std::string cookie;  // the whole Cookie header
   std::string body;
+  std::string address;  // the client's IP address
 };
 
 struct ApiReply {
   int status = 200;
   std::string body;
   std::string setCookie;  // a whole Set-Cookie value, or empty
+  int retryAfter = 0;     // seconds for a Retry-After header; 0: none
 };
 
 struct ApiCall {
@@ -60,6 +64,8 @@ std::string RegisterUser(ApiCall& call);
 std::string Login(ApiCall& call);
 // Resolves the session cookie to the player, or throws the session error.
 void Authenticate(ApiCall& call);
+// Gives players stored before names had look-alike keys theirs; answers how many.
+int FillNameKeys(Connection& db);
 // Deletes every session idle for longer than its lifetime; returns how many.
 int ExpireSessions(Connection& db, std::int64_t now);
 std::string GetNotificationText(ApiCall& call);

@@ -27,6 +27,16 @@ ApiError Unexpected() {
                   "予期しないエラーが発生しました。\n\rしばらくしてから再度お試しください。");
 }
 
+ApiError Busy(int retryAfter) {
+  return ApiError(503, ServerResponceErrorCode::ServerBusy,
+                  "ただいまサーバーが混み合っています。\n\rしばらくしてから再度お試しください。", retryAfter);
+}
+
+ApiError TooMany(int retryAfter) {
+  return ApiError(429, ServerResponceErrorCode::TooManyRequests,
+                  "操作の回数が多すぎます。\n\rしばらく時間をおいてから再度お試しください。", retryAfter);
+}
+
 ApiError NotFound() { return ApiError(404, ServerResponceErrorCode::ValidationError, "存在しないAPIです。"); }
 
 }  // namespace raid_server::errors

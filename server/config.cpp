@@ -55,7 +55,16 @@ std::string UsageText() {
          "  --notice FILE      notice text shown in the game\n"
          "  --master FILE      master data (default: the packaged Master/MasterParams.json)\n"
          "  --rules FILE       server rules (default: server/data/game_rules.json)\n"
-         "  --threads N        storage worker threads (default 8)\n"
+         "  --threads N        storage worker threads for reads, as many for writes (default 8)\n"
+         "  --write-wait MS    a write waits MS milliseconds for the lock, then answers busy (default 1500)\n"
+         "  --max-connections N  open connections in all (default 1024, capped by the descriptor limit)\n"
+         "  --max-per-address N  open connections from one address (default 256)\n"
+         "  --header-timeout S   seconds a request's headers may take (default 5)\n"
+         "  --body-timeout S     seconds its body may take after them (default 10)\n"
+         "  --idle-timeout S     an idle keep-alive connection is closed after S seconds (default 30)\n"
+         "  --register-per-device N   new players per hour from one device (default 3)\n"
+         "  --register-per-address N  new players per hour from one address (default 30)\n"
+         "  --sessions-per-player N   open sessions a player keeps; a new login ends the oldest (default 5)\n"
          "  --help\n"
          "Prints \"listening on PORT\" on stdout once it accepts connections.\n";
 }
@@ -117,6 +126,29 @@ ParseResult ParseFlags(int argc, char** argv) {
     } else if (flag == "--threads") {
       if (!number(1, 64, n)) return fail("--threads needs 1 to 64");
       config.threads = static_cast<int>(n);
+    } else if (flag == "--write-wait") {
+      if (!number(0, 60000, config.writeWaitMs)) return fail("--write-wait needs 0 to 60000 milliseconds");
+    } else if (flag == "--register-per-device") {
+      if (!number(1, 1000000, n)) return fail("--register-per-device needs 1 or more");
+      config.registerPerDevice = static_cast<int>(n);
+    } else if (flag == "--register-per-address") {
+      if (!number(1, 1000000, n)) return fail("--register-per-address needs 1 or more");
+      config.registerPerAddress = static_cast<int>(n);
+    } else if (flag == "--sessions-per-player") {
+      if (!number(1, 1000000, n)) return fail("--sessions-per-player needs 1 or more");
+      config.sessionsPerPlayer = static_cast<int>(n);
+    } else if (flag == "--max-connections") {
+      if (!number(1, 1000000, n)) return fail("--max-connections needs 1 or more");
+      config.maxConnections = static_cast<int>(n);
+    } else if (flag == "--max-per-address") {
+      if (!number(1, 1000000, n)) return fail("--max-per-address needs 1 or more");
+      config.maxPerAddress = static_cast<int>(n);
+    } else if (flag == "--header-timeout") {
+      if (!number(1, 3600, config.headerTimeout)) return fail("--header-timeout needs seconds (1 or more)");
+    } else if (flag == "--body-timeout") {
+      if (!number(1, 3600, config.bodyTimeout)) return fail("--body-timeout needs seconds (1 or more)");
+    } else if (flag == "--idle-timeout") {
+      if (!number(1, 3600, config.idleTimeout)) return fail("--idle-timeout needs seconds (1 or more)");
     } else {
       return fail("unknown option " + std::string(flag));
     }

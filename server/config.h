@@ -18,7 +18,18 @@ struct ServerConfig {
   std::string noticeFile;
   std::string masterFile;  // the shared master data (assets/Master/MasterParams.json)
   std::string rulesFile;   // the server's rules (server/data/game_rules.json)
-  int threads = 8;         // storage workers
+  int threads = 8;         // storage workers for reads, and as many for writes
+  std::int64_t writeWaitMs = 1500;  // a write waits this long for the lock, then answers busy
+  // Connection limits: beyond them a new connection is answered 503 and closed.
+  int maxConnections = 1024;     // lowered at start-up to what the descriptor limit allows
+  int maxPerAddress = 256;       // from one client address (carrier NAT puts many players behind one)
+  std::int64_t headerTimeout = 5;  // seconds for a request's headers to arrive
+  std::int64_t bodyTimeout = 10;   // seconds more for its body
+  std::int64_t idleTimeout = 30;   // a keep-alive connection with no request is closed after this
+  // New players per hour from one device and from one address; more answer 429.
+  int registerPerDevice = 3;
+  int registerPerAddress = 30;
+  int sessionsPerPlayer = 5;  // a login beyond this ends the player's oldest session
 };
 
 struct ParseResult {

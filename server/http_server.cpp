@@ -9,6 +9,12 @@
 #include <boost/beast/http.hpp>
 #include <chrono>
 #include <cstdio>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "engine/log.h"
 #include "net/records/response_records.h"
@@ -23,7 +29,7 @@ using tcp = asio::ip::tcp;
 namespace {
 
 constexpr std::size_t kBodyLimit = 64 * 1024;
-constexpr auto kIdleTimeout = std::chrono::seconds(120);
+constexpr auto kWriteTimeout = std::chrono::seconds(10);
 
 // One line per request on stderr: method, target, status, milliseconds.
 void LogRequest(const std::string& method, const std::string& target, int status, double ms) {
@@ -35,6 +41,7 @@ http::response<http::string_body> MakeResponse(const ApiReply& reply, unsigned v
   res.set(http::field::server, "raid_server");
   res.set(http::field::content_type, "application/json; charset=utf-8");
   if (!reply.setCookie.empty()) res.set(http::field::set_cookie, reply.setCookie);
+  if (reply.retryAfter > 0) res.set(http::field::retry_after, std::to_string(reply.retryAfter));
   res.keep_alive(keepAlive);
   res.body() = reply.body;
   res.prepare_payload();
@@ -49,23 +56,75 @@ ApiReply ReadErrorReply(const beast::error_code& ec) {
   return {ec == http::error::body_limit ? 413 : 400, Zenfold::ToJsonText(body), {}};
 }
 
-asio::awaitable<void> Serve(tcp::socket socket, asio::thread_pool& workers, Router& router) {
+// A connection over the limits: the 503 goes out in one non-blocking write
+// (it fits any socket buffer) and the descriptor is closed at once, so refusing
+// costs no coroutine and no waiting on the client.
+void Refuse(tcp::socket& socket) {
+  beast::error_code ec;
+  std::ostringstream wire;
+  wire << MakeResponse(ErrorReply(errors::Busy()), 11, false);
+  socket.non_blocking(true, ec);
+  socket.send(asio::buffer(wire.str()), 0, ec);
+  socket.shutdown(tcp::socket::shutdown_both, ec);
+  socket.close(ec);
+  LogRequest("-", "-", 503, 0.0);
+}
+
+// Holds one connection's place in the counts for as long as it is served.
+class ConnectionSlot {
+ public:
+  ConnectionSlot(std::shared_ptr<HttpServer::Limits> limits, std::string address)
+      : limits_(std::move(limits)), address_(std::move(address)) {
+    ++limits_->open;
+    ++limits_->perAddress[address_];
+  }
+  ~ConnectionSlot() {
+    --limits_->open;
+    auto it = limits_->perAddress.find(address_);
+    if (--it->second == 0) limits_->perAddress.erase(it);
+  }
+  ConnectionSlot(const ConnectionSlot&) = delete;
+  ConnectionSlot& operator=(const ConnectionSlot&) = delete;
+
+ private:
+  std::shared_ptr<HttpServer::Limits> limits_;
+  std::string address_;
+};
+
+bool IsClosed(const beast::error_code& ec) {
+  return ec == http::error::end_of_stream || ec == beast::error::timeout || ec == asio::error::connection_reset ||
+         ec == asio::error::eof || ec == asio::error::operation_aborted;
+}
+
+asio::awaitable<void> Serve(tcp::socket socket, WorkerPools workers, Router& router, const ServerConfig& config,
+                            std::shared_ptr<HttpServer::Limits> limits, std::string address) {
+  ConnectionSlot slot(std::move(limits), address);
   beast::tcp_stream stream(std::move(socket));
   beast::flat_buffer buffer;
   beast::error_code ec;
-  for (;;) {
+  const auto headerTimeout = std::chrono::seconds(config.headerTimeout);
+  for (bool first = true;; first = false) {
     http::request_parser<http::string_body> parser;
     parser.body_limit(kBodyLimit);
-    stream.expires_after(kIdleTimeout);
-    co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
-    if (ec == http::error::end_of_stream || ec == beast::error::timeout || ec == asio::error::connection_reset ||
-        ec == asio::error::eof || ec == asio::error::operation_aborted) {
-      break;
+    if (!first && buffer.size() == 0) {
+      // Between requests: the idle limit runs until the next request's first byte.
+      stream.expires_after(std::chrono::seconds(config.idleTimeout));
+      std::size_t n =
+          co_await stream.async_read_some(buffer.prepare(4096), asio::redirect_error(asio::use_awaitable, ec));
+      if (ec) break;
+      buffer.commit(n);
     }
+    stream.expires_after(headerTimeout);
+    co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
+    if (!ec && !parser.is_done()) {
+      stream.expires_after(std::chrono::seconds(config.bodyTimeout));
+      co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
+    }
+    if (IsClosed(ec)) break;
     if (ec) {
       // Malformed or oversized: answer once and close, the stream cannot be trusted any more.
       auto res = MakeResponse(ReadErrorReply(ec), 11, false);
-      stream.expires_after(std::chrono::seconds(10));
+      stream.expires_after(kWriteTimeout);
       co_await http::async_write(stream, res, asio::redirect_error(asio::use_awaitable, ec));
       LogRequest("-", "-", static_cast<int>(res.result_int()), 0.0);
       break;
@@ -77,16 +136,18 @@ asio::awaitable<void> Serve(tcp::socket socket, asio::thread_pool& workers, Rout
     request.contentType = std::string(req[http::field::content_type]);
     request.cookie = std::string(req[http::field::cookie]);
     request.body = std::move(req.body());
+    request.address = address;
     const bool keepAlive = req.keep_alive();
     const unsigned version = req.version();
 
     auto started = std::chrono::steady_clock::now();
     stream.expires_never();  // the worker's time is not the client's idle time
+    asio::thread_pool& pool = router.IsReadOnly(request.method, request.target) ? workers.reads : workers.writes;
     ApiReply reply = co_await asio::co_spawn(
-        workers, [&router, &request]() -> asio::awaitable<ApiReply> { co_return router.Handle(request); },
+        pool, [&router, &request]() -> asio::awaitable<ApiReply> { co_return router.Handle(request); },
         asio::use_awaitable);
     auto res = MakeResponse(reply, version, keepAlive);
-    stream.expires_after(std::chrono::seconds(30));
+    stream.expires_after(kWriteTimeout);
     co_await http::async_write(stream, res, asio::redirect_error(asio::use_awaitable, ec));
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     LogRequest(request.method, request.target, reply.status, ms);
@@ -95,26 +156,85 @@ asio::awaitable<void> Serve(tcp::socket socket, asio::thread_pool& workers, Rout
   stream.socket().shutdown(tcp::socket::shutdown_send, ec);
 }
 
-asio::awaitable<void> AcceptLoop(tcp::acceptor& acceptor, asio::thread_pool& workers, Router& router) {
+int OpenSpare() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
+
+struct AcceptContext {
+  tcp::acceptor& acceptor;
+  WorkerPools workers;
+  Router& router;
+  const ServerConfig& config;
+  int maxConnections;
+  std::shared_ptr<HttpServer::Limits> limits;
+  int& spareFd;
+};
+
+asio::awaitable<void> AcceptLoop(AcceptContext c) {
   for (;;) {
     beast::error_code ec;
-    tcp::socket socket = co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, ec));
-    if (ec == asio::error::operation_aborted || !acceptor.is_open()) co_return;
+    tcp::socket socket = co_await c.acceptor.async_accept(asio::redirect_error(asio::use_awaitable, ec));
+    if (ec == asio::error::operation_aborted || !c.acceptor.is_open()) co_return;
+    if (ec == asio::error::no_descriptors || ec.value() == ENFILE) {
+      // Out of descriptors: free the spare one to take the waiting connection
+      // off the queue and close it, rather than let it hang there.
+      if (c.spareFd >= 0) {
+        ::close(c.spareFd);
+        int fd = ::accept(c.acceptor.native_handle(), nullptr, nullptr);
+        if (fd >= 0) ::close(fd);
+        c.spareFd = OpenSpare();
+      }
+      engine::LogWarning("accept: ", ec.message(), "; connection closed");
+      continue;
+    }
     if (ec) {
-      // E.g. out of file descriptors: back off instead of spinning on the same error.
       engine::LogWarning("accept: ", ec.message());
-      asio::steady_timer pause(acceptor.get_executor(), std::chrono::milliseconds(100));
+      asio::steady_timer pause(c.acceptor.get_executor(), std::chrono::milliseconds(100));
       co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, ec));
       continue;
     }
-    asio::co_spawn(acceptor.get_executor(), Serve(std::move(socket), workers, router), asio::detached);
+    std::string address = socket.remote_endpoint(ec).address().to_string();
+    if (ec) continue;  // already gone
+    auto it = c.limits->perAddress.find(address);
+    int fromAddress = it == c.limits->perAddress.end() ? 0 : it->second;
+    if (c.limits->open >= c.maxConnections || fromAddress >= c.config.maxPerAddress) {
+      Refuse(socket);
+      continue;
+    }
+    asio::co_spawn(c.acceptor.get_executor(),
+                   Serve(std::move(socket), c.workers, c.router, c.config, c.limits, std::move(address)),
+                   asio::detached);
   }
+}
+
+// Descriptors the process needs besides client connections: each storage
+// connection (database, WAL, shared memory, for two per worker), the
+// listener, the logs and the spare.
+int CapToDescriptors(const ServerConfig& config) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return config.maxConnections;
+  const long others = 32 + 3L * 2 * config.threads;
+  const long room = static_cast<long>(limit.rlim_cur) - others;
+  return static_cast<int>(std::max(1L, std::min<long>(config.maxConnections, room)));
 }
 
 }  // namespace
 
-HttpServer::HttpServer(asio::io_context& io, asio::thread_pool& workers, Router& router)
-    : io_(io), workers_(workers), router_(router), acceptor_(io) {}
+HttpServer::HttpServer(asio::io_context& io, WorkerPools workers, Router& router, const ServerConfig& config)
+    : io_(io),
+      workers_(workers),
+      router_(router),
+      config_(config),
+      maxConnections_(CapToDescriptors(config)),
+      acceptor_(io),
+      spareFd_(OpenSpare()) {
+  if (maxConnections_ < config.maxConnections) {
+    engine::LogWarning("raid_server: descriptor limit allows ", maxConnections_, " connections, not ",
+                       config.maxConnections);
+  }
+}
+
+HttpServer::~HttpServer() {
+  if (spareFd_ >= 0) ::close(spareFd_);
+}
 
 unsigned short HttpServer::Listen(const std::string& address, unsigned short port) {
   tcp::endpoint endpoint(asio::ip::make_address(address), port);
@@ -125,7 +245,10 @@ unsigned short HttpServer::Listen(const std::string& address, unsigned short por
   return acceptor_.local_endpoint().port();
 }
 
-void HttpServer::Start() { asio::co_spawn(io_, AcceptLoop(acceptor_, workers_, router_), asio::detached); }
+void HttpServer::Start() {
+  asio::co_spawn(io_, AcceptLoop({acceptor_, workers_, router_, config_, maxConnections_, limits_, spareFd_}),
+                 asio::detached);
+}
 
 void HttpServer::Stop() {
   beast::error_code ec;

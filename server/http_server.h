@@ -1,6 +1,18 @@
 // The HTTP front: accepts connections and reads requests asynchronously on one
 // I/O thread (idle keep-alive connections cost no thread), hands each request
-// to the router on the storage worker pool, and writes the reply.
+// to the router on a storage worker pool, and writes the reply. Read-only APIs
+// run on their own pool, so writers waiting for the lock never hold them up.
+//
+// [Limits]
+// - At most `maxConnections` open connections in all and `maxPerAddress` from
+//   one client address; a connection beyond either is answered 503 and closed
+//   at once, so slow clients cannot take every descriptor from the others.
+// - One descriptor is kept in reserve: when the process runs out, it is freed
+//   to accept and close the waiting connection instead of leaving it queued.
+// - A request's headers must arrive within `headerTimeout` of its first byte
+//   (of the connection, for the first request), its body within `bodyTimeout`
+//   after them; a keep-alive connection idle for `idleTimeout` is closed.
+// Connection counts live on the I/O thread only.
 #pragma once
 
 #include <utility>  // before asio: C++20 coroutine support in Boost 1.74 needs it
@@ -8,15 +20,25 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/thread_pool.hpp>
+#include <map>
+#include <memory>
 #include <string>
 
+#include "server/config.h"
 #include "server/router.h"
 
 namespace raid_server {
 
+struct WorkerPools {
+  boost::asio::thread_pool& reads;
+  boost::asio::thread_pool& writes;
+};
+
 class HttpServer {
  public:
-  HttpServer(boost::asio::io_context& io, boost::asio::thread_pool& workers, Router& router);
+  HttpServer(boost::asio::io_context& io, WorkerPools workers, Router& router,
+             const ServerConfig& config);
+  ~HttpServer();
 
   // Binds and listens; returns the bound port (useful with port 0). Throws on failure.
   unsigned short Listen(const std::string& address, unsigned short port);
@@ -25,11 +47,26 @@ class HttpServer {
   // Stops accepting; open connections end with their current request.
   void Stop();
 
+  // The connection cap in force: the configured one, lowered to what the
+  // descriptor limit leaves after the storage connections and the reserve.
+  int MaxConnections() const { return maxConnections_; }
+
+  struct Limits {
+    int open = 0;
+    std::map<std::string, int> perAddress;
+  };
+
  private:
   boost::asio::io_context& io_;
-  boost::asio::thread_pool& workers_;
+  WorkerPools workers_;
   Router& router_;
+  const ServerConfig& config_;
+  int maxConnections_;
   boost::asio::ip::tcp::acceptor acceptor_;
+  // Shared with the connections: a connection's coroutine may be destroyed
+  // with the I/O context, after this object.
+  std::shared_ptr<Limits> limits_ = std::make_shared<Limits>();
+  int spareFd_ = -1;
 };
 
 }  // namespace raid_server

@@ -4,6 +4,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/thread_pool.hpp>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -49,15 +50,17 @@ int main(int argc, char** argv) {
     GameData data = GameData::Load(config.masterFile, config.rulesFile);
     std::filesystem::path dbPath(config.dbPath);
     if (dbPath.has_parent_path()) std::filesystem::create_directories(dbPath.parent_path());
-    Database db(config.dbPath);
+    Database db(config.dbPath, std::chrono::milliseconds(config.writeWaitMs));
+    FillNameKeys(*db.Acquire());
     ServerState state{config, data, db, ReadNotice(config.noticeFile)};
     Router router(state);
 
     boost::asio::io_context io(1);
-    boost::asio::thread_pool workers(static_cast<std::size_t>(config.threads));
-    HttpServer server(io, workers, router);
+    boost::asio::thread_pool readers(static_cast<std::size_t>(config.threads));
+    boost::asio::thread_pool writers(static_cast<std::size_t>(config.threads));
+    HttpServer server(io, {readers, writers}, router, config);
     unsigned short port = server.Listen(config.bind, static_cast<unsigned short>(config.port));
-    Scheduler scheduler(io, workers, state);
+    Scheduler scheduler(io, writers, state);
 
     boost::asio::signal_set signals(io, SIGINT, SIGTERM);
     signals.async_wait([&](const boost::system::error_code&, int) {
@@ -76,7 +79,8 @@ int main(int argc, char** argv) {
                  config.maintenance ? ", maintenance mode" : "");
     io.run();
     // Requests already on a worker finish (and commit) before the database closes.
-    workers.join();
+    readers.join();
+    writers.join();
   } catch (const std::exception& e) {
     engine::LogError("raid_server: ", e.what());
     return 1;

@@ -1,11 +1,20 @@
 #include "server/name_rules.h"
 
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/uspoof.h>
+
 #include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <vector>
 
 namespace raid_server {
 namespace {
 
-// Decodes one code point at `i`; false on malformed UTF-8 (overlong forms and surrogates included).
+// Decodes one code point at `i`; false on malformed UTF-8 (overlong forms and
+// surrogates included). ICU would replace such bytes instead of refusing them.
 bool NextCodePoint(std::string_view s, std::size_t& i, char32_t& out) {
   auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char b0 = byte(i);
@@ -40,23 +49,96 @@ bool NextCodePoint(std::string_view s, std::size_t& i, char32_t& out) {
   return true;
 }
 
-bool IsBlank(char32_t cp) { return cp == ' ' || cp == 0x3000 || cp == 0x00a0 || (cp >= 0x2000 && cp <= 0x200b); }
+bool IsBlank(char32_t cp) { return cp == ' ' || cp == 0x3000 || cp == 0x00a0 || (cp >= 0x2000 && cp <= 0x200a); }
 bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7f && cp < 0xa0) || cp == 0x2028 || cp == 0x2029; }
+
+// Characters that show nothing, or change how their neighbours show, so two
+// names that differ by them look the same.
+bool IsInvisible(UChar32 cp) {
+  return u_charType(cp) == U_FORMAT_CHAR || u_hasBinaryProperty(cp, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
+         u_hasBinaryProperty(cp, UCHAR_BIDI_CONTROL) || cp == 0x2800 /* Braille blank */ ||
+         cp == 0x3164 || cp == 0xffa0 || cp == 0x115f || cp == 0x1160 /* Hangul fillers */;
+}
+
+bool IsMark(UChar32 cp) { return (U_GET_GC_MASK(cp) & U_GC_M_MASK) != 0; }
+
+const icu::Normalizer2& Nfc() {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* n = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU NFC: ") + u_errorName(status));
+  return *n;
+}
+
+const icu::Normalizer2& NfkcCasefold() {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* n = icu::Normalizer2::getNFKCCasefoldInstance(status);
+  if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU NFKC_Casefold: ") + u_errorName(status));
+  return *n;
+}
+
+// Opened once; a configured checker may be used from several threads at once.
+const USpoofChecker* SpoofChecker() {
+  static const std::unique_ptr<USpoofChecker, void (*)(USpoofChecker*)> checker = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    USpoofChecker* sc = uspoof_open(&status);
+    if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU spoof checker: ") + u_errorName(status));
+    return std::unique_ptr<USpoofChecker, void (*)(USpoofChecker*)>(sc, uspoof_close);
+  }();
+  return checker.get();
+}
 
 }  // namespace
 
-bool IsValidUserName(std::string_view name) {
-  std::size_t units = 0;
-  bool anyVisible = false;
+std::optional<std::string> CanonicalUserName(std::string_view name) {
+  std::vector<char32_t> cps;
   for (std::size_t i = 0; i < name.size();) {
     char32_t cp = 0;
-    if (!NextCodePoint(name, i, cp)) return false;
-    if (IsControl(cp)) return false;
-    units += cp >= 0x10000 ? 2 : 1;
-    if (units > 6) return false;
-    if (!IsBlank(cp)) anyVisible = true;
+    if (!NextCodePoint(name, i, cp) || IsControl(cp)) return std::nullopt;
+    cps.push_back(cp);
   }
-  return units >= 1 && anyVisible;
+  std::size_t begin = 0, end = cps.size();
+  while (begin < end && IsBlank(cps[begin])) ++begin;
+  while (end > begin && IsBlank(cps[end - 1])) --end;
+  if (begin == end) return std::nullopt;
+
+  icu::UnicodeString text;
+  for (std::size_t k = begin; k < end; ++k) text.append(static_cast<UChar32>(cps[k]));
+  UErrorCode status = U_ZERO_ERROR;
+  icu::UnicodeString stored = Nfc().normalize(text, status);
+  if (U_FAILURE(status)) return std::nullopt;
+  if (stored.length() < 1 || stored.length() > 6) return std::nullopt;
+
+  bool afterBase = false;  // a mark needs a visible character before it
+  for (int32_t i = 0; i < stored.length();) {
+    UChar32 cp = stored.char32At(i);
+    i += U16_LENGTH(cp);
+    if (IsInvisible(cp)) return std::nullopt;
+    if (IsMark(cp)) {
+      if (!afterBase) return std::nullopt;
+      continue;
+    }
+    afterBase = !IsBlank(static_cast<char32_t>(cp));
+  }
+  std::string out;
+  stored.toUTF8String(out);
+  return out;
+}
+
+std::string UserNameKey(std::string_view canonicalName) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::UnicodeString folded =
+      NfkcCasefold().normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(canonicalName.data(),
+                                                                             static_cast<int32_t>(canonicalName.size()))),
+                               status);
+  icu::UnicodeString skeleton;
+  uspoof_getSkeletonUnicodeString(SpoofChecker(), 0, folded, skeleton, &status);
+  if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU skeleton: ") + u_errorName(status));
+  // The skeleton may itself hold upper-case look-alikes ("l" becomes "l", "0" becomes "O"): fold once more.
+  icu::UnicodeString key = NfkcCasefold().normalize(skeleton, status);
+  if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU NFKC_Casefold: ") + u_errorName(status));
+  std::string out;
+  key.toUTF8String(out);
+  return out;
 }
 
 }  // namespace raid_server

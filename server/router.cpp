@@ -12,6 +12,8 @@ using namespace Zenfold;
 
 namespace {
 
+constexpr int kBusyRetryAfter = 2;  // seconds; a write lock held longer than the wait is rare and short
+
 struct HandlerRow {
   ApiId id;
   ApiHandler handler;
@@ -37,23 +39,32 @@ const HandlerRow kHandlers[] = {
     {ApiId::cancelRaid, &CancelRaid, true},
 };
 
+}  // namespace
+
 ApiReply ErrorReply(const ApiError& error) {
   ResponseBase body;
   body.result = 1;
   body.code = static_cast<std::int32_t>(error.Code());
   body.message = error.Message();
-  return {error.Status(), ToJsonText(body), {}};
+  ApiReply reply{error.Status(), ToJsonText(body), {}};
+  reply.retryAfter = error.RetryAfter();
+  return reply;
 }
-
-}  // namespace
 
 Router::Router(ServerState& state) : state_(state) {
   for (const HandlerRow& row : kHandlers) {
     const ApiMasterData* api = state.data.Master().GetApiData(static_cast<std::int32_t>(row.id));
     if (!api) throw std::runtime_error(std::string("master data has no catalogue row for ") + ApiIdName(row.id));
     std::string method = api->_httpMethod == HttpNethod::GET ? "GET" : "POST";
-    routes_[{method, std::string(kBasePath) + api->_apiName}] = {row.id, row.handler, row.needsSession};
+    // The list APIs (GET) only read; everything else may write.
+    routes_[{method, std::string(kBasePath) + api->_apiName}] = {row.id, row.handler, row.needsSession,
+                                                                 api->_httpMethod == HttpNethod::GET};
   }
+}
+
+bool Router::IsReadOnly(const std::string& method, const std::string& target) const {
+  auto it = routes_.find({method, target.substr(0, target.find('?'))});
+  return it != routes_.end() && it->second.readOnly;
 }
 
 ApiReply Router::Handle(const ApiRequest& request) {
@@ -72,6 +83,9 @@ ApiReply Router::Handle(const ApiRequest& request) {
     return reply;
   } catch (const ApiError& error) {
     return ErrorReply(error);
+  } catch (const StorageBusy& busy) {
+    engine::LogWarning("request ", request.method, " ", request.target, ": ", busy.what());
+    return ErrorReply(errors::Busy(kBusyRetryAfter));
   } catch (const std::exception& error) {
     engine::LogError("request ", request.method, " ", request.target, " failed: ", error.what());
     return ErrorReply(errors::Unexpected());

@@ -14,18 +14,24 @@ namespace raid_server {
 
 inline constexpr const char* kBasePath = "/vtx-api-0.0.1-SNAPSHOT";
 
+// The reply of a failed call: its status, Retry-After and error record.
+ApiReply ErrorReply(const ApiError& error);
+
 class Router {
  public:
   // Routes every catalogue row that has a handler; throws if a called API has no row.
   explicit Router(ServerState& state);
 
   ApiReply Handle(const ApiRequest& request);
+  // Whether the request's API only reads (and may run beside a waiting writer).
+  bool IsReadOnly(const std::string& method, const std::string& target) const;
 
  private:
   struct Route {
     Zenfold::ApiId id;
     ApiHandler handler;
     bool needsSession;
+    bool readOnly;
   };
   ServerState& state_;
   std::map<std::pair<std::string, std::string>, Route> routes_;  // (method, path)

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace raid_server {
 namespace {
 
@@ -79,13 +81,22 @@ CREATE INDEX raid_entries_by_player ON raid_entries(player_id, collected);
 DROP INDEX sessions_by_player;
 CREATE INDEX sessions_by_player_seen ON sessions(player_id, last_seen);
 )sql",
+    // 3: names that look the same collide on their key; the server fills it for older rows at start-up.
+    R"sql(
+ALTER TABLE players ADD COLUMN name_key TEXT;
+CREATE UNIQUE INDEX players_by_name_key ON players(name_key);
+)sql",
 };
+
+// Readers seldom wait at all in WAL mode (only while the WAL index is being rebuilt).
+constexpr int kReadBusyMs = 10000;
 
 constexpr int kSchemaVersion = static_cast<int>(sizeof(kMigrations) / sizeof(kMigrations[0]));
 
 }  // namespace
 
-Connection::Connection(const std::string& path, std::mutex* writeLock) : writeLock_(writeLock) {
+Connection::Connection(const std::string& path, std::timed_mutex* writeLock, std::chrono::milliseconds writeWait)
+    : writeLock_(writeLock), writeWait_(writeWait) {
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -93,8 +104,7 @@ Connection::Connection(const std::string& path, std::mutex* writeLock) : writeLo
     db_ = nullptr;
     throw StorageError("open " + path + ": " + why);
   }
-  // Writers wait for each other instead of failing with SQLITE_BUSY.
-  sqlite3_busy_timeout(db_, 10000);
+  sqlite3_busy_timeout(db_, kReadBusyMs);
   // WAL: readers do not block the writer. synchronous=FULL: a commit that was
   // acknowledged survives a crash of the process and of the machine.
   ExecScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
@@ -182,9 +192,25 @@ std::string Statement::Text(int column) const {
 
 bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
-WriteTransaction::WriteTransaction(Connection& connection) : connection_(connection) {
-  if (connection_.writeLock_) lock_ = std::unique_lock(*connection_.writeLock_);
-  connection_.ExecScript("BEGIN IMMEDIATE");
+WriteTransaction::WriteTransaction(Connection& connection) : WriteTransaction(connection, connection.writeWait_) {}
+
+WriteTransaction::WriteTransaction(Connection& connection, std::chrono::milliseconds wait) : connection_(connection) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + wait;
+  if (connection_.writeLock_) {
+    lock_ = std::unique_lock(*connection_.writeLock_, std::defer_lock);
+    if (!lock_.try_lock_until(deadline)) throw StorageBusy("write lock busy (this process)");
+  }
+  // What is left of the wait goes to SQLite's busy handler, for a writer outside the process.
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  sqlite3_busy_timeout(connection_.db_, static_cast<int>(std::max<long long>(0, left)));
+  char* error = nullptr;
+  int rc = sqlite3_exec(connection_.db_, "BEGIN IMMEDIATE", nullptr, nullptr, &error);
+  sqlite3_busy_timeout(connection_.db_, kReadBusyMs);
+  std::string why = error ? error : "";
+  sqlite3_free(error);
+  if (rc == SQLITE_BUSY) throw StorageBusy("write lock busy (database)");
+  if (rc != SQLITE_OK) throw StorageError("exec: " + why);
 }
 
 WriteTransaction::~WriteTransaction() {
@@ -215,14 +241,15 @@ ReadTransaction::~ReadTransaction() {
   }
 }
 
-Database::Database(std::string path) : path_(std::move(path)) {
-  auto connection = std::make_unique<Connection>(path_, &writeLock_);
+Database::Database(std::string path, std::chrono::milliseconds writeWait)
+    : path_(std::move(path)), writeWait_(writeWait) {
+  auto connection = std::make_unique<Connection>(path_, &writeLock_, writeWait_);
   Migrate(*connection);
   idle_.push_back(std::move(connection));
 }
 
 void Database::Migrate(Connection& connection) {
-  WriteTransaction tx(connection);
+  WriteTransaction tx(connection, std::chrono::seconds(10));  // at start-up nothing else waits on it
   connection.ExecScript("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
   Statement& read = connection.Prepare("SELECT version FROM schema_version");
   int version = read.Step() ? static_cast<int>(read.Int(0)) : -1;
@@ -257,7 +284,7 @@ Database::Lease Database::Acquire() {
       return Lease(*this, std::move(connection));
     }
   }
-  return Lease(*this, std::make_unique<Connection>(path_, &writeLock_));
+  return Lease(*this, std::make_unique<Connection>(path_, &writeLock_, writeWait_));
 }
 
 Database::Lease::~Lease() {

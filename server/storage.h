@@ -6,8 +6,14 @@
 // write lock is held from the first read, so two requests that read and then
 // write the same rows (two getReward calls, two enhancements) are serialised
 // and the second sees what the first committed.
+//
+// A writer waits for the lock a bounded time (the database's write wait, for
+// the process's own writers and SQLite's lock together) and then fails with
+// StorageBusy rather than hold its worker: the caller answers "busy, try
+// again". Reads take no lock in WAL mode and never wait for a writer.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -28,6 +34,14 @@ class StorageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The write lock was not free within the write wait.
+class StorageBusy : public StorageError {
+ public:
+  using StorageError::StorageError;
+};
+
+inline constexpr std::chrono::milliseconds kDefaultWriteWait{1500};
+
 class Statement;
 
 // One connection. Not thread-safe; a connection belongs to one thread at a time.
@@ -36,7 +50,8 @@ class Connection {
   // `writeLock`, when given, is held by every WriteTransaction on this
   // connection: writers of this process then queue on it in order instead of
   // polling SQLite's lock through the busy handler's sleeps.
-  explicit Connection(const std::string& path, std::mutex* writeLock = nullptr);
+  explicit Connection(const std::string& path, std::timed_mutex* writeLock = nullptr,
+                      std::chrono::milliseconds writeWait = kDefaultWriteWait);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -54,7 +69,8 @@ class Connection {
   friend class Statement;
   friend class WriteTransaction;
   sqlite3* db_ = nullptr;
-  std::mutex* writeLock_ = nullptr;
+  std::timed_mutex* writeLock_ = nullptr;
+  std::chrono::milliseconds writeWait_;
   std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
 };
 
@@ -86,9 +102,12 @@ class Statement {
 };
 
 // BEGIN IMMEDIATE on construction; ROLLBACK on destruction unless Commit ran.
+// Throws StorageBusy when the lock is not free within `wait` (by default the
+// connection's write wait; zero: only if it is free now).
 class WriteTransaction {
  public:
   explicit WriteTransaction(Connection& connection);
+  WriteTransaction(Connection& connection, std::chrono::milliseconds wait);
   ~WriteTransaction();
   WriteTransaction(const WriteTransaction&) = delete;
   WriteTransaction& operator=(const WriteTransaction&) = delete;
@@ -96,7 +115,7 @@ class WriteTransaction {
 
  private:
   Connection& connection_;
-  std::unique_lock<std::mutex> lock_;
+  std::unique_lock<std::timed_mutex> lock_;
   bool done_ = false;
 };
 
@@ -116,7 +135,7 @@ class ReadTransaction {
 class Database {
  public:
   // Opens the file, switches it to WAL and creates or migrates the schema.
-  explicit Database(std::string path);
+  explicit Database(std::string path, std::chrono::milliseconds writeWait = kDefaultWriteWait);
 
   class Lease {
    public:
@@ -139,7 +158,8 @@ class Database {
   void Migrate(Connection& connection);
 
   std::string path_;
-  std::mutex writeLock_;
+  std::chrono::milliseconds writeWait_;
+  std::timed_mutex writeLock_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Connection>> idle_;
 };

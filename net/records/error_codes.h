@@ -8,6 +8,8 @@ namespace Zenfold {
 enum class ServerResponceErrorCode : std::int64_t {
   ValidationError = 1001,
   SessionError = 1002,
+  TooManyRequests = 1003,  // 429: too many attempts; the message says when to try again
+  ServerBusy = 1004,       // 503: the server cannot take the request now; try again shortly
   ExistUserName = 2001,
   WeaponStrengthErrorNotHave = 3001,
   WeaponStrengthErrorNotHaveMat = 3002,

@@ -2,23 +2,42 @@
 
 namespace raid_server::accounts_store {
 
-bool NameTaken(Connection& db, std::string_view name) {
-  Statement& q = db.Prepare("SELECT 1 FROM players WHERE name = ?");
+bool NameTaken(Connection& db, std::string_view name, std::string_view nameKey) {
+  Statement& q = db.Prepare("SELECT 1 FROM players WHERE name = ?1 OR name_key = ?2");
   q.Bind(1, name);
+  if (nameKey.empty()) {
+    q.BindNull(2);
+  } else {
+    q.Bind(2, nameKey);
+  }
   bool taken = q.Step();
   q.Reset();
   return taken;
 }
 
 std::int64_t AddPlayer(Connection& db, std::string_view userKeyHash, std::string_view uniqueId, std::string_view name,
-                       std::int64_t createdAt) {
-  db.Prepare("INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES (?, ?, ?, ?)")
-      .Bind(1, userKeyHash)
-      .Bind(2, uniqueId)
-      .Bind(3, name)
-      .Bind(4, createdAt)
-      .Run();
+                       std::int64_t createdAt, std::string_view nameKey) {
+  Statement& insert =
+      db.Prepare("INSERT INTO players (user_key_hash, unique_id, name, created_at, name_key) VALUES (?, ?, ?, ?, ?)");
+  insert.Bind(1, userKeyHash).Bind(2, uniqueId).Bind(3, name).Bind(4, createdAt);
+  if (nameKey.empty()) {
+    insert.BindNull(5);
+  } else {
+    insert.Bind(5, nameKey);
+  }
+  insert.Run();
   return db.LastInsertId();
+}
+
+std::vector<NameRow> PlayersWithoutNameKey(Connection& db) {
+  Statement& q = db.Prepare("SELECT id, name FROM players WHERE name_key IS NULL ORDER BY id");
+  std::vector<NameRow> rows;
+  while (q.Step()) rows.push_back({q.Int(0), q.Text(1)});
+  return rows;
+}
+
+void SetNameKey(Connection& db, std::int64_t playerId, std::string_view nameKey) {
+  db.Prepare("UPDATE players SET name_key = ? WHERE id = ?").Bind(1, nameKey).Bind(2, playerId).Run();
 }
 
 std::optional<PlayerRow> FindPlayer(Connection& db, std::string_view userKeyHash) {
@@ -31,10 +50,10 @@ std::optional<PlayerRow> FindPlayer(Connection& db, std::string_view userKeyHash
 }
 
 std::optional<SessionRow> FindSession(Connection& db, std::string_view tokenHash) {
-  Statement& q = db.Prepare("SELECT player_id, last_seen FROM sessions WHERE token_hash = ?");
+  Statement& q = db.Prepare("SELECT player_id, last_seen, created_at FROM sessions WHERE token_hash = ?");
   q.Bind(1, tokenHash);
   if (!q.Step()) return std::nullopt;
-  SessionRow row{q.Int(0), q.Int(1)};
+  SessionRow row{q.Int(0), q.Int(1), q.Int(2)};
   q.Reset();
   return row;
 }
@@ -56,9 +75,29 @@ void DropPlayerSessionsSeenBefore(Connection& db, std::int64_t playerId, std::in
   db.Prepare("DELETE FROM sessions WHERE player_id = ? AND last_seen < ?").Bind(1, playerId).Bind(2, before).Run();
 }
 
+void KeepNewestPlayerSessions(Connection& db, std::int64_t playerId, int keep) {
+  db.Prepare(
+        "DELETE FROM sessions WHERE player_id = ?1 AND token_hash NOT IN "
+        "(SELECT token_hash FROM sessions WHERE player_id = ?1 ORDER BY created_at DESC, rowid DESC LIMIT ?2)")
+      .Bind(1, playerId)
+      .Bind(2, std::int64_t{keep})
+      .Run();
+}
+
 int DropSessionsSeenBefore(Connection& db, std::int64_t before) {
   db.Prepare("DELETE FROM sessions WHERE last_seen < ?").Bind(1, before).Run();
   return db.Changes();
+}
+
+int DropSessionsCreatedBefore(Connection& db, std::int64_t before) {
+  db.Prepare("DELETE FROM sessions WHERE created_at < ?").Bind(1, before).Run();
+  return db.Changes();
+}
+
+void DropDeviceSessions(Connection& db, std::string_view uniqueId) {
+  db.Prepare("DELETE FROM sessions WHERE player_id IN (SELECT id FROM players WHERE unique_id = ?)")
+      .Bind(1, uniqueId)
+      .Run();
 }
 
 }  // namespace raid_server::accounts_store

@@ -14,16 +14,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/storage.h"
 
 namespace raid_server::accounts_store {
 
-bool NameTaken(Connection& db, std::string_view name);
-// Inserts a player and answers its id. A taken name or user key breaks a
-// UNIQUE constraint (StorageError).
+// Whether a player has the name, or a name with the same look-alike key.
+bool NameTaken(Connection& db, std::string_view name, std::string_view nameKey = {});
+// Inserts a player and answers its id (an empty key is stored as NULL). A
+// taken name, name key or user key breaks a UNIQUE constraint (StorageError).
 std::int64_t AddPlayer(Connection& db, std::string_view userKeyHash, std::string_view uniqueId, std::string_view name,
-                       std::int64_t createdAt);
+                       std::int64_t createdAt, std::string_view nameKey = {});
+struct NameRow {
+  std::int64_t id = 0;
+  std::string name;
+};
+// Players stored before names had keys.
+std::vector<NameRow> PlayersWithoutNameKey(Connection& db);
+void SetNameKey(Connection& db, std::int64_t playerId, std::string_view nameKey);
 
 struct PlayerRow {
   std::int64_t id = 0;
@@ -35,13 +44,20 @@ std::optional<PlayerRow> FindPlayer(Connection& db, std::string_view userKeyHash
 struct SessionRow {
   std::int64_t playerId = 0;
   std::int64_t lastSeen = 0;
+  std::int64_t createdAt = 0;
 };
 std::optional<SessionRow> FindSession(Connection& db, std::string_view tokenHash);
 void AddSession(Connection& db, std::string_view tokenHash, std::int64_t playerId, std::int64_t now);
 void TouchSession(Connection& db, std::string_view tokenHash, std::int64_t now);
 // Deletes the player's sessions last seen before `before`.
 void DropPlayerSessionsSeenBefore(Connection& db, std::int64_t playerId, std::int64_t before);
+// Deletes the player's sessions but the `keep` newest.
+void KeepNewestPlayerSessions(Connection& db, std::int64_t playerId, int keep);
 // Deletes every session last seen before `before`; answers how many went.
 int DropSessionsSeenBefore(Connection& db, std::int64_t before);
+// Deletes every session opened before `before`; answers how many went.
+int DropSessionsCreatedBefore(Connection& db, std::int64_t before);
+// Deletes the sessions of every player signed up on the device `uniqueId`.
+void DropDeviceSessions(Connection& db, std::string_view uniqueId);
 
 }  // namespace raid_server::accounts_store

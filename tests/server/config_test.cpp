@@ -23,7 +23,11 @@ TEST(ServerFlagsTest, DefaultsAndEveryFlag) {
   EXPECT_FALSE(defaults.config->maintenance);
 
   auto set = Parse({"--port", "0", "--bind", "0.0.0.0", "--db", "/tmp/x.db", "--raid-every", "5", "--raid-lead", "9",
-                    "--battle-delay", "0", "--maintenance", "--notice", "n.txt", "--threads", "2"});
+                    "--battle-delay", "0", "--maintenance", "--notice", "n.txt", "--threads", "2",
+                    "--max-connections", "100", "--max-per-address", "7", "--header-timeout", "3", "--body-timeout",
+                    "4", "--idle-timeout", "6", "--write-wait", "250",
+                    "--register-per-device", "1", "--register-per-address", "9",
+                    "--sessions-per-player", "2"});
   ASSERT_TRUE(set.config);
   EXPECT_EQ(set.config->port, 0);
   EXPECT_EQ(set.config->bind, "0.0.0.0");
@@ -34,12 +38,23 @@ TEST(ServerFlagsTest, DefaultsAndEveryFlag) {
   EXPECT_TRUE(set.config->maintenance);
   EXPECT_EQ(set.config->noticeFile, "n.txt");
   EXPECT_EQ(set.config->threads, 2);
+  EXPECT_EQ(set.config->maxConnections, 100);
+  EXPECT_EQ(set.config->maxPerAddress, 7);
+  EXPECT_EQ(set.config->headerTimeout, 3);
+  EXPECT_EQ(set.config->bodyTimeout, 4);
+  EXPECT_EQ(set.config->idleTimeout, 6);
+  EXPECT_EQ(set.config->writeWaitMs, 250);
+  EXPECT_EQ(set.config->registerPerDevice, 1);
+  EXPECT_EQ(set.config->registerPerAddress, 9);
+  EXPECT_EQ(set.config->sessionsPerPlayer, 2);
 }
 
 TEST(ServerFlagsTest, BadFlagsFailWithUsage) {
   const std::vector<std::vector<std::string>> bad = {
       {"--port"}, {"--port", "65536"}, {"--port", "-1"}, {"--port", "12a"}, {"--raid-every", "0"},
-      {"--threads", "0"}, {"--bogus"}, {"--db"}};
+      {"--threads", "0"}, {"--bogus"}, {"--db"}, {"--max-connections", "0"}, {"--max-per-address", "x"},
+      {"--header-timeout", "0"}, {"--idle-timeout"}, {"--write-wait", "60001"},
+      {"--register-per-device", "0"}, {"--sessions-per-player", "0"}};
   for (const auto& args : bad) {
     auto r = Parse(args);
     EXPECT_FALSE(r.config) << args[0];

@@ -172,7 +172,7 @@ TEST_F(AccountTest, LoginNeedsTheMatchingPairAndSetsASessionCookie) {
   Reply ok = api().Call(ApiId::login, {{"uniqueId", a.uniqueId}, {"userId", a.userId}});
   EXPECT_EQ(ok.status, 200);
   EXPECT_EQ(ok.body.value("userName", ""), a.name);
-  EXPECT_TRUE(std::regex_match(ok.setCookie, std::regex("JSESSIONID=[0-9a-f]{64}; Path=/; HttpOnly")))
+  EXPECT_TRUE(std::regex_match(ok.setCookie, std::regex("JSESSIONID=[0-9a-f]{64}; Path=/; HttpOnly; SameSite=Strict")))
       << ok.setCookie;
   // A second login opens a second session; the first stays valid.
   EXPECT_EQ(api().Call(ApiId::getEquipList, {}, a.cookie).status, 200);
@@ -660,7 +660,7 @@ TEST(StorageTest, AcknowledgedChangesSurviveAKill) {
     return value;
   };
   EXPECT_EQ(scalar("PRAGMA journal_mode"), "wal");
-  EXPECT_EQ(scalar("SELECT version FROM schema_version"), "2");
+  EXPECT_EQ(scalar("SELECT version FROM schema_version"), "3");
   std::string token = a.cookie.substr(std::string("JSESSIONID=").size());
   EXPECT_EQ(scalar(("SELECT count(*) FROM sessions WHERE token_hash = '" + token + "'").c_str()), "0");
   EXPECT_EQ(scalar(("SELECT count(*) FROM players WHERE user_key_hash = '" + a.userId + "'").c_str()), "0");

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "server/api_call.h"
+#include "server/name_rules.h"
 #include "server/storage/accounts_store.h"
 #include "server/storage/items_store.h"
 #include "server/storage/raids_store.h"
@@ -185,6 +187,42 @@ TEST_F(StoreTest, SessionsAreTouchedAndDroppedByAge) {
   EXPECT_EQ(accounts_store::DropSessionsSeenBefore(db(), 250), 1);
   EXPECT_EQ(accounts_store::FindSession(db(), "t3"), std::nullopt);
   EXPECT_TRUE(accounts_store::FindSession(db(), "t1"));
+}
+
+TEST_F(StoreTest, SessionsEndByLoginTimeByCountAndByDevice) {
+  // t1 is old but in use; it still goes by its login time.
+  accounts_store::AddSession(db(), "t1", alice_, 100);
+  accounts_store::TouchSession(db(), "t1", 900);
+  accounts_store::AddSession(db(), "t2", alice_, 200);
+  EXPECT_EQ(accounts_store::FindSession(db(), "t1")->createdAt, 100);
+  EXPECT_EQ(accounts_store::DropSessionsCreatedBefore(db(), 150), 1);
+  EXPECT_EQ(accounts_store::FindSession(db(), "t1"), std::nullopt);
+
+  // The newest two stay, ties in login time broken by order of insertion; bob's are not counted.
+  accounts_store::AddSession(db(), "t3", alice_, 300);
+  accounts_store::AddSession(db(), "t4", alice_, 300);
+  accounts_store::AddSession(db(), "b1", bob_, 100);
+  accounts_store::KeepNewestPlayerSessions(db(), alice_, 2);
+  EXPECT_EQ(accounts_store::FindSession(db(), "t2"), std::nullopt);
+  EXPECT_TRUE(accounts_store::FindSession(db(), "t3"));
+  EXPECT_TRUE(accounts_store::FindSession(db(), "t4"));
+  EXPECT_TRUE(accounts_store::FindSession(db(), "b1"));
+
+  accounts_store::DropDeviceSessions(db(), "device-alice");
+  EXPECT_EQ(accounts_store::FindSession(db(), "t3"), std::nullopt);
+  EXPECT_EQ(accounts_store::FindSession(db(), "t4"), std::nullopt);
+  EXPECT_TRUE(accounts_store::FindSession(db(), "b1"));
+}
+
+TEST_F(StoreTest, PlayersFromBeforeNameKeysGetTheirsAndBlockLookAlikes) {
+  // alice and bob were stored without keys; "ALICE" came in before keys existed too.
+  NewPlayer("ALICE");
+  EXPECT_FALSE(accounts_store::NameTaken(db(), "x", UserNameKey("\u0430lice")));
+  EXPECT_EQ(FillNameKeys(db()), 2);  // the second look-alike of alice keeps no key
+  EXPECT_TRUE(accounts_store::NameTaken(db(), "x", UserNameKey("\u0430lice")));
+  EXPECT_TRUE(accounts_store::NameTaken(db(), "x", UserNameKey("Bob")));
+  EXPECT_FALSE(accounts_store::NameTaken(db(), "x", UserNameKey("carol")));
+  EXPECT_EQ(FillNameKeys(db()), 0);
 }
 
 // ------------------------------------------------------------------ raids

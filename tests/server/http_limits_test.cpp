@@ -1,0 +1,349 @@
+// The server under attack, over real HTTP: connection caps and read deadlines
+// against slow clients, a database write-locked from outside, brute-force
+// logins, registration floods and piles of sessions.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include "net/records/error_codes.h"
+#include "support/server_api.h"
+#include "support/server_process.h"
+
+namespace raid_test {
+namespace {
+
+using testsupport::Api;
+using testsupport::Json;
+using testsupport::ServerProcess;
+using Zenfold::ApiId;
+
+// A raw TCP connection to the server, for clients that misbehave. Every
+// receive gives up after 15 s so a server that never answers fails the test.
+class RawSocket {
+ public:
+  explicit RawSocket(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<unsigned short>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval limit{15, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  ~RawSocket() { ::close(fd_); }
+  RawSocket(const RawSocket&) = delete;
+  RawSocket& operator=(const RawSocket&) = delete;
+
+  bool Connected() const { return connected_; }
+  bool Send(const std::string& text) { return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size()); }
+  // Everything the server sends until it closes (or the receive limit ends).
+  std::string ReadToClose(bool* closed = nullptr) {
+    std::string all;
+    char chunk[4096];
+    for (;;) {
+      ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+      if (n > 0) {
+        all.append(chunk, static_cast<std::size_t>(n));
+        continue;
+      }
+      if (closed) *closed = n == 0 || errno == ECONNRESET;
+      return all;
+    }
+  }
+
+ private:
+  int fd_;
+  bool connected_ = false;
+};
+
+// The JSON body of a raw HTTP response.
+Json BodyOf(const std::string& response) {
+  std::size_t start = response.find("\r\n\r\n");
+  return start == std::string::npos ? Json() : Json::parse(response.substr(start + 4), nullptr, false);
+}
+
+// ---------------------------------------------------------------- connections
+
+TEST(ConnectionLimitTest, ConnectionsOverACapAreRefusedWithABusyRecord) {
+  struct Case {
+    const char* flag;
+    const char* value;
+  };
+  const Case cases[] = {{"--max-per-address", "3"}, {"--max-connections", "3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flag);
+    ServerProcess server({c.flag, c.value});
+    std::vector<std::unique_ptr<RawSocket>> silent;
+    for (int i = 0; i < 3; ++i) {
+      silent.push_back(std::make_unique<RawSocket>(server.Port()));
+      ASSERT_TRUE(silent.back()->Connected());
+    }
+    // Let the server accept the three before the fourth arrives.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RawSocket extra(server.Port());
+    bool closed = false;
+    std::string answer = extra.ReadToClose(&closed);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 503", 0), 0u) << answer;
+    EXPECT_NE(answer.find("Retry-After:"), std::string::npos) << answer;
+    Json body = BodyOf(answer);
+    EXPECT_EQ(body.value("result", 0), 1);
+    EXPECT_EQ(body.value("code", 0), static_cast<int>(Zenfold::ServerResponceErrorCode::ServerBusy));
+    EXPECT_FALSE(body.value("message", "").empty());
+
+    // Once the slow ones are gone, a normal client is served again.
+    silent.clear();
+    Api api(server.Port());
+    int status = 0;
+    for (int attempt = 0; attempt < 50 && status != 200; ++attempt) {
+      status = api.Call(ApiId::registeruser, {{"uniqueId", "dev-after"}, {"userName", "after"}}).status;
+      if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(status, 200);
+  }
+}
+
+TEST(ConnectionLimitTest, SlowClientsAreCutOffByTheReadDeadlines) {
+  ServerProcess server({"--header-timeout", "1", "--body-timeout", "1", "--idle-timeout", "1"});
+  const std::string path = testsupport::ApiPath(ApiId::registeruser);
+  struct Case {
+    const char* what;
+    std::string first;   // sent at once
+    std::string drip;    // then sent every 200 ms (empty: nothing)
+  };
+  const Case cases[] = {
+      {"says nothing", "", ""},
+      {"drips header lines for ever", "POST " + path + " HTTP/1.1\r\nHost: x\r\n", "X-Pad: y\r\n"},
+      {"announces a body it never finishes", "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\n{",
+       " "},
+      {"stays idle after one request",
+       "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}", ""},
+  };
+  for (const Case& c : cases) {
+    RawSocket socket(server.Port());
+    ASSERT_TRUE(socket.Connected()) << c.what;
+    if (!c.first.empty()) {
+      ASSERT_TRUE(socket.Send(c.first)) << c.what;
+    }
+    bool cut = false;
+    if (c.drip.empty()) {
+      socket.ReadToClose(&cut);
+    } else {
+      // Activity does not extend the deadline: the server closes while the client still sends.
+      for (int i = 0; i < 75 && !cut; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cut = !socket.Send(c.drip);
+      }
+    }
+    EXPECT_TRUE(cut) << c.what;
+  }
+}
+
+// ---------------------------------------------------------------- a locked database
+
+// Holds SQLite's write lock from a second connection, as an outside tool or a
+// stuck process would.
+class OutsideWriter {
+ public:
+  explicit OutsideWriter(const std::string& path) {
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+    sqlite3_busy_timeout(db_, 5000);
+  }
+  ~OutsideWriter() {
+    if (locked_) Exec("ROLLBACK");
+    sqlite3_close(db_);
+  }
+  void Exec(const char* sql) { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+  void Lock() {
+    Exec("BEGIN IMMEDIATE");
+    locked_ = true;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  bool locked_ = false;
+};
+
+TEST(LockedDatabaseTest, ReadsGoOnAndWritesAnswerBusyWhileAnotherProcessHoldsTheWriteLock) {
+  ServerProcess server({"--write-wait", "300"});
+  Api api(server.Port());
+  testsupport::Player player = testsupport::RegisterAndLogin(api, "locked");
+  OutsideWriter outside(server.DbPath());
+  // An old last use makes the next read want to record the new one: that write must not hold the read up.
+  outside.Exec("UPDATE sessions SET last_seen = last_seen - 3600");
+  outside.Lock();
+
+  // Everything below happens while the lock is held: a read that queued
+  // behind it would not come back before the client gives up.
+  std::atomic<int> readsOk{0}, busyWrites{0};
+  std::vector<std::thread> clients;
+  for (int i = 0; i < 12; ++i) {
+    clients.emplace_back([&] {
+      // Raw, to see the Retry-After header.
+      RawSocket socket(server.Port());
+      const std::string request = R"({"weaponId":1001})";
+      socket.Send("POST " + testsupport::ApiPath(ApiId::equipWeapon) + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n" +
+                  "Cookie: " + player.cookie + "\r\nContent-Type: application/json\r\nContent-Length: " +
+                  std::to_string(request.size()) + "\r\n\r\n" + request);
+      std::string answer = socket.ReadToClose();
+      if (answer.rfind("HTTP/1.1 503", 0) == 0 && answer.find("Retry-After: 2\r\n") != std::string::npos) {
+        Json body = BodyOf(answer);
+        if (body.value("code", 0) == static_cast<int>(Zenfold::ServerResponceErrorCode::ServerBusy) &&
+            !body.value("message", "").empty()) {
+          ++busyWrites;
+        }
+      }
+    });
+    clients.emplace_back([&] {
+      for (ApiId id : {ApiId::getEquipList, ApiId::getItemList, ApiId::getRaidList}) {
+        if (api.Call(id, {}, player.cookie).status == 200) ++readsOk;
+      }
+    });
+  }
+  for (auto& t : clients) t.join();
+  EXPECT_EQ(readsOk, 36);
+  EXPECT_EQ(busyWrites, 12);
+}
+
+// ---------------------------------------------------------------- accounts under attack
+
+constexpr int kTooMany = static_cast<int>(Zenfold::ServerResponceErrorCode::TooManyRequests);
+
+testsupport::Reply Login(const Api& api, const std::string& uniqueId, const std::string& userId) {
+  return api.Call(ApiId::login, {{"uniqueId", uniqueId}, {"userId", userId}});
+}
+
+void ExpectTooMany(const testsupport::Reply& r, const std::string& what) {
+  EXPECT_EQ(r.status, 429) << what;
+  EXPECT_EQ(r.Code(), kTooMany) << what;
+  EXPECT_FALSE(r.body.value("message", "").empty()) << what;
+  EXPECT_TRUE(r.setCookie.empty()) << what;
+}
+
+TEST(BruteForceTest, FiveWrongLoginsLockTheAccountAndTenLockTheAddress) {
+  ServerProcess server;
+  Api api(server.Port());
+  testsupport::Player a = testsupport::RegisterAndLogin(api, "guard1");
+  testsupport::Player b = testsupport::RegisterAndLogin(api, "guard2");
+  const std::string wrong(32, '0');
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Login(api, a.uniqueId, wrong).Code(), 1002) << i;
+  // Locked: the right secret no longer helps, until the window has passed.
+  ExpectTooMany(Login(api, a.uniqueId, a.userId), "right login of a locked account");
+  EXPECT_EQ(Login(api, b.uniqueId, b.userId).status, 200) << "another account is not locked";
+  // A session opened before the lock stays valid.
+  EXPECT_EQ(api.Call(ApiId::getEquipList, {}, a.cookie).status, 200);
+
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Login(api, "probe" + std::to_string(i), wrong).Code(), 1002) << i;
+  // Ten failures from this address: every login from it waits now.
+  ExpectTooMany(Login(api, b.uniqueId, b.userId), "right login from a locked address");
+}
+
+TEST(BruteForceTest, RegistrationsAreLimitedPerDeviceAndPerAddress) {
+  ServerProcess server({"--register-per-device", "2", "--register-per-address", "4"});
+  Api api(server.Port());
+  auto reg = [&](const std::string& device, const std::string& name) {
+    return api.Call(ApiId::registeruser, {{"uniqueId", device}, {"userName", name}});
+  };
+  EXPECT_EQ(reg("dev-a", "a1").status, 200);
+  EXPECT_EQ(reg("dev-a", "a2").status, 200);
+  ExpectTooMany(reg("dev-a", "a3"), "third player of one device");
+  EXPECT_EQ(reg("dev-b", "b1").status, 200);
+  EXPECT_EQ(reg("dev-c", "c1").status, 200);
+  ExpectTooMany(reg("dev-d", "d1"), "fifth player of one address");
+}
+
+TEST(BruteForceTest, ANewLoginEndsTheOldestSessionBeyondFive) {
+  ServerProcess server;
+  Api api(server.Port());
+  testsupport::Player a = testsupport::RegisterAndLogin(api, "many");
+  std::vector<std::string> cookies = {a.cookie};
+  for (int i = 0; i < 7; ++i) {
+    testsupport::Reply r = Login(api, a.uniqueId, a.userId);
+    ASSERT_EQ(r.status, 200);
+    cookies.push_back(r.setCookie.substr(0, r.setCookie.find(';')));
+  }
+  for (std::size_t i = 0; i < cookies.size(); ++i) {
+    int expected = i + 5 >= cookies.size() ? 200 : 401;
+    EXPECT_EQ(api.Call(ApiId::getEquipList, {}, cookies[i]).status, expected) << "session " << i;
+  }
+}
+
+// ---------------------------------------------------------------- session ends
+
+TEST(SessionEndTest, IdleAndOldSessionsEndAndSigningUpAgainLogsTheDeviceOut) {
+  ServerProcess server;
+  Api api(server.Port());
+  struct Case {
+    const char* what;
+    const char* sql;  // ages the session of the player named ?1
+    int status;
+  };
+  const Case cases[] = {
+      {"used a minute ago", "UPDATE sessions SET last_seen = last_seen - 60", 200},
+      {"unused for eight days", "UPDATE sessions SET last_seen = last_seen - 8 * 86400", 401},
+      {"in use, logged in 29 days ago", "UPDATE sessions SET created_at = created_at - 29 * 86400", 200},
+      {"in use, logged in 31 days ago", "UPDATE sessions SET created_at = created_at - 31 * 86400", 401},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    testsupport::Player p = testsupport::RegisterAndLogin(api, "age" + std::to_string(++n));
+    OutsideWriter outside(server.DbPath());
+    outside.Exec((std::string(c.sql) + " WHERE player_id = (SELECT id FROM players WHERE name = '" + p.name + "')").c_str());
+    EXPECT_EQ(api.Call(ApiId::getEquipList, {}, p.cookie).status, c.status) << c.what;
+  }
+
+  testsupport::Player first = testsupport::RegisterAndLogin(api, "first");
+  testsupport::Player other = testsupport::RegisterAndLogin(api, "other");
+  ASSERT_EQ(api.Call(ApiId::registeruser, {{"uniqueId", first.uniqueId}, {"userName", "second"}}).status, 200);
+  EXPECT_EQ(api.Call(ApiId::getEquipList, {}, first.cookie).status, 401) << "the device signed up again";
+  EXPECT_EQ(api.Call(ApiId::getEquipList, {}, other.cookie).status, 200) << "another device";
+}
+
+// ---------------------------------------------------------------- names
+
+TEST(NameTest, LookAlikeAndInvisibleNamesAreRefusedAndNamesAreStoredInNfc) {
+  ServerProcess server;
+  Api api(server.Port());
+  int device = 0;
+  auto reg = [&](const std::string& name) {
+    return api.Call(ApiId::registeruser, {{"uniqueId", "dev-name-" + std::to_string(++device)}, {"userName", name}});
+  };
+  ASSERT_EQ(reg("alice").status, 200);
+  struct Case {
+    const char* name;
+    int code;
+  };
+  const Case cases[] = {
+      {"Alice", 2001},   {"\u0430lice", 2001}, {"\uff41lice", 2001}, {" alice ", 2001},
+      {"al\u200bice", 1001}, {"\u202ealice", 1001}, {"\u3164", 1001}, {"\u0301", 1001},
+  };
+  for (const Case& c : cases) {
+    testsupport::Reply r = reg(c.name);
+    EXPECT_EQ(r.Code(), c.code) << c.name;
+    EXPECT_EQ(r.status, 400) << c.name;
+  }
+  // Stored (and shown back at login) in NFC, without the edge spaces.
+  testsupport::Player p;
+  p.uniqueId = "dev-nfc";
+  testsupport::Reply made = api.Call(ApiId::registeruser, {{"uniqueId", p.uniqueId}, {"userName", " e\u0301t\u0301 "}});
+  ASSERT_EQ(made.status, 200);
+  testsupport::Reply login = Login(api, p.uniqueId, made.body.value("userId", ""));
+  EXPECT_EQ(login.body.value("userName", ""), "\u00e9t\u0301");
+}
+
+}  // namespace
+}  // namespace raid_test

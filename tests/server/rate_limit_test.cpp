@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "server/rate_limit.h"
+
+namespace raid_server {
+namespace {
+
+TEST(RateLimiterTest, AllowsTheLimitPerWindowAndSaysWhenTheNextIsAllowed) {
+  RateLimiter limiter(3, 100);
+  EXPECT_EQ(limiter.RetryAfter("k", 1000), 0);
+  limiter.Add("k", 1000);
+  limiter.Add("k", 1010);
+  EXPECT_EQ(limiter.RetryAfter("k", 1020), 0);
+  limiter.Add("k", 1020);
+  EXPECT_EQ(limiter.RetryAfter("k", 1020), 80);  // the event at 1000 ages out at 1100
+  EXPECT_EQ(limiter.RetryAfter("other", 1020), 0);
+  EXPECT_EQ(limiter.RetryAfter("k", 1099), 1);
+  EXPECT_EQ(limiter.RetryAfter("k", 1100), 0);
+  // Events keep counting while refused calls are not added: the window slides.
+  limiter.Add("k", 1100);
+  EXPECT_EQ(limiter.RetryAfter("k", 1100), 10);
+  limiter.Clear("k");
+  EXPECT_EQ(limiter.RetryAfter("k", 1100), 0);
+}
+
+TEST(RateLimiterTest, KeepsAtMostMaxKeysAndDropsTheStalestFirst) {
+  RateLimiter limiter(1, 100, 2);
+  limiter.Add("a", 10);
+  limiter.Add("b", 20);
+  limiter.Add("c", 30);  // full of live keys: "a" goes
+  EXPECT_EQ(limiter.RetryAfter("a", 30), 0);
+  EXPECT_GT(limiter.RetryAfter("b", 30), 0);
+  EXPECT_GT(limiter.RetryAfter("c", 30), 0);
+  limiter.Add("d", 125);  // "b" has aged out and makes room by itself
+  EXPECT_GT(limiter.RetryAfter("c", 125), 0);
+  EXPECT_GT(limiter.RetryAfter("d", 125), 0);
+}
+
+}  // namespace
+}  // namespace raid_server
