@@ -32,8 +32,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The request log goes to a file: the terminal would be the bottleneck.
-"$build/server/raid_server" --port 0 --db "$work/load.db" >"$work/server.out" 2>"$work/server.log" &
+# The request log goes to a file: the terminal would be the bottleneck. One
+# account logs in from every connection, so it may keep that many sessions.
+"$build/server/raid_server" --port 0 --db "$work/load.db" --sessions-per-player 1000 --max-per-address 1024 >"$work/server.out" 2>"$work/server.log" &
 server_pid=$!
 for _ in $(seq 50); do grep -q '^listening on' "$work/server.out" 2>/dev/null && break; sleep 0.1; done
 port=$(awk '/^listening on/ {print $3}' "$work/server.out")
