@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -132,10 +133,16 @@ bool HasHeader(const HttpHeaders& headers, std::string_view name) {
 struct Transfer {
   const Job* job = nullptr;
   HttpResult* result = nullptr;
+  bool tooLarge = false;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
+  const std::size_t limit = t->job->request.maxResponseBytes;
+  if (limit > 0 && size * count > limit - std::min(limit, t->result->body.size())) {
+    t->tooLarge = true;
+    return 0;  // anything but the size given aborts the transfer
+  }
   t->result->body.append(data, size * count);
   return size * count;
 }
@@ -167,6 +174,7 @@ std::string Describe(CURLcode code, const char* detail) {
     case CURLE_COULDNT_RESOLVE_HOST: head = "Cannot resolve destination host"; break;
     case CURLE_COULDNT_CONNECT: head = "Cannot connect to destination host"; break;
     case CURLE_ABORTED_BY_CALLBACK: head = "Request aborted"; break;
+    case CURLE_FILESIZE_EXCEEDED: head = std::string(kHttpTooLargeText); break;
     default: head = curl_easy_strerror(code); break;
   }
   if (detail && detail[0] != '\0') head += std::string(" (") + detail + ")";
@@ -201,6 +209,8 @@ HttpResult Perform(CURL* curl, const Job& job) {
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  if (req.maxResponseBytes > 0)  // refuses an announced oversized body before it is read
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req.maxResponseBytes));
   if (req.timeoutSeconds > 0)
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(req.timeoutSeconds) * 1000L);
 
@@ -226,6 +236,11 @@ HttpResult Perform(CURL* curl, const Job& job) {
   } else {
     result.status = 0;
     result.statusLine.clear();
+    if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+      result.body = std::string();  // gives the memory back at once
+      code = CURLE_FILESIZE_EXCEEDED;
+      std::snprintf(detail, sizeof detail, "over %zu bytes", req.maxResponseBytes);
+    }
     result.error = Describe(code, detail);
   }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);

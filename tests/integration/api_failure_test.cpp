@@ -7,7 +7,9 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <thread>
 
@@ -26,6 +28,7 @@
 #include "screens/register.h"
 #include "screens/shared_object.h"
 #include "net/api_client.h"
+#include "net/records/json_fields.h"
 #include "net/records.h"
 #include "net/register.h"
 #include "sound/register.h"
@@ -108,6 +111,14 @@ class ClientApiFailureTest : public ::testing::Test {
       res.status = status;
       if (!body.empty()) res.set_content(body, "application/json");
     });
+    serverPort = testsupport::ServeOnLoopback(*server, serverThread);
+    ASSERT_GT(serverPort, 0);
+  }
+
+  // A login route that answers with `handler`.
+  void StartServer(std::function<void(const httplib::Request&, httplib::Response&)> handler) {
+    server = std::make_unique<httplib::Server>();
+    server->Post(std::string(kBasePath) + "/user/login", std::move(handler));
     serverPort = testsupport::ServeOnLoopback(*server, serverThread);
     ASSERT_GT(serverPort, 0);
   }
@@ -244,6 +255,98 @@ TEST_P(ClientServerErrorTest, TheServersMessageIsShownAndOnlyFatalErrorsReturn) 
   EXPECT_EQ(scenes, (std::vector<std::string>{"Ignition", "Game", "Title"}));
   EXPECT_NE(ResourceManager::Instance()->weaponAtlas, nullptr);
   EXPECT_EQ(UiManager::Instance()->UiPoolSize(), poolSize);
+}
+
+// Peak resident memory of this process so far, in KiB (0 where it cannot be read).
+long PeakResidentKib() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+struct HostileCase {
+  const char* name;
+  std::function<void(const httplib::Request&, httplib::Response&)> answer;
+  const char* textStart;  // what the popup's text starts with
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
+class ClientHostileAnswerTest : public ClientApiFailureTest, public ::testing::WithParamInterface<HostileCase> {};
+
+// A broken or hostile server must not hold the player: its answer ends in the
+// failure popup, and OK goes back to the title like any transport failure.
+TEST_P(ClientHostileAnswerTest, EndsInTheFailurePopup) {
+  const HostileCase& c = GetParam();
+  StartServer(c.answer);
+  Boot(LocalDomain(serverPort));
+  const long memoryBefore = PeakResidentKib();
+  const auto started = std::chrono::steady_clock::now();
+  UiPopup* popup = LoginAndWaitForThePopup();
+  ASSERT_NE(popup, nullptr) << "no failure popup";
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+  // Figures for people, not a check: the machine decides them.
+  std::cout << "[hostile " << c.name << "] popup after " << took.count() << " ms, peak memory +"
+            << (PeakResidentKib() - memoryBefore) / 1024 << " MiB\n";
+  const std::string text = popup->uiDetailText->text();
+  EXPECT_EQ(text.rfind(c.textStart, 0), 0u) << text.substr(0, 200);
+  EXPECT_EQ(successes, 0);
+  engine::Ref<UiPopup> watched(popup);
+  TapOk(popup);
+  ExpectReturnToTitle(watched);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ClientHostileAnswerTest,
+    ::testing::Values(
+        // 50 MB of "[" with no length announced: cut off at the transport's limit.
+        HostileCase{"oversized",
+                    [](const httplib::Request&, httplib::Response& res) {
+                      res.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& sink) {
+                        if (offset >= (50u << 20)) {
+                          sink.done();
+                          return true;
+                        }
+                        static const std::string piece(64 << 10, '[');
+                        return sink.write(piece.data(), piece.size());
+                      });
+                    },
+                    "Response too large"},
+        // The same with its length announced: refused before the body is read.
+        HostileCase{"oversized_announced",
+                    [](const httplib::Request&, httplib::Response& res) {
+                      res.set_content_provider(50u << 20, "application/json",
+                                               [](size_t offset, size_t length, httplib::DataSink& sink) {
+                                                 static const std::string piece(64 << 10, '[');
+                                                 return sink.write(piece.data(), std::min(length, piece.size()));
+                                               });
+                    },
+                    "Response too large"},
+        // Within the size limit, but nested a million levels deep.
+        HostileCase{"deep",
+                    [](const httplib::Request&, httplib::Response& res) {
+                      res.set_content(R"({"result":0,"userName":)" + std::string(1 << 20, '['), "application/json");
+                    },
+                    "Invalid response body"}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+// A megabyte-long name in a success answer is taken, but only as much of it as a record keeps.
+TEST_F(ClientApiFailureTest, ALongStringInASuccessAnswerIsCutToWhatARecordKeeps) {
+  StartServer([](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"result":0,"code":0,"message":"","userName":")" + std::string(1 << 20, 'n') + "\"}",
+                    "application/json");
+  });
+  Boot(LocalDomain(serverPort));
+  LoginApiRequest login;
+  login.uniqueId = "device-1";
+  login.userId = "100001";
+  std::optional<std::string> name;
+  api->CallApi<LoginApiResponse>(ApiId::login, login, [&](const LoginApiResponse& r) { name = r.userName; });
+  ASSERT_TRUE(app.FramesUntil([&] { return name.has_value(); }));
+  EXPECT_EQ(*name, std::string(kMaxStringBytes, 'n'));
+  EXPECT_FALSE(UiUtility::IsActive(UI_ID::Ui_Popup));
 }
 
 INSTANTIATE_TEST_SUITE_P(
