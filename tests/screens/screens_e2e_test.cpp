@@ -239,6 +239,17 @@ TEST_F(ScreensEndToEnd, ATakenNameShowsTheServersMessageAndTheInputStays) {
   EXPECT_FALSE(prefs.contains("userId"));
 }
 
+TEST_F(ScreensEndToEnd, AnUnwritableDataFolderStopsRegistrationBeforeTheServerIsAsked) {
+  // Beneath a plain file no folder can be made, whoever the test runs as.
+  ASSERT_TRUE(work.Write("occupied", "a file, not a folder"));
+  const std::string data = work / "occupied/data";
+  const size_t before = RequestedApis(server->Log()).size();
+  RunResult run = Play("register_unsavable.ui", data);
+  ExpectPassed(run, "registration with an unwritable data folder");
+  EXPECT_EQ(RequestedApis(server->Log()).size(), before) << "no account the device could not keep: " << server->Log();
+  EXPECT_EQ(run.out.find("scene: CharaTop"), std::string::npos);
+}
+
 TEST_F(ScreensEndToEnd, HalfAnIdentityMeansRegistrationWithoutAnyServerCall) {
   const std::vector<std::string> stores = {R"({"uuid": "a-device"})", R"({"userId": "a-user"})"};
   for (size_t i = 0; i < stores.size(); ++i) {
