@@ -167,18 +167,17 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return t->job->cancelled ? 1 : 0;  // non-zero aborts the transfer
 }
 
-std::string Describe(CURLcode code, const char* detail) {
-  std::string head;
+// What the player is told: a short sentence of our own. The transport's own
+// explanation goes to the log (Perform), where support can read it.
+std::string Describe(CURLcode code) {
   switch (code) {
-    case CURLE_OPERATION_TIMEDOUT: head = std::string(kHttpTimeoutText); break;
-    case CURLE_COULDNT_RESOLVE_HOST: head = "Cannot resolve destination host"; break;
-    case CURLE_COULDNT_CONNECT: head = "Cannot connect to destination host"; break;
-    case CURLE_ABORTED_BY_CALLBACK: head = "Request aborted"; break;
-    case CURLE_FILESIZE_EXCEEDED: head = std::string(kHttpTooLargeText); break;
-    default: head = curl_easy_strerror(code); break;
+    case CURLE_OPERATION_TIMEDOUT: return std::string(kHttpTimeoutText) + ": サーバーから応答がありませんでした";
+    case CURLE_COULDNT_RESOLVE_HOST: return "サーバーが見つかりませんでした";
+    case CURLE_COULDNT_CONNECT: return "サーバーに接続できませんでした";
+    case CURLE_ABORTED_BY_CALLBACK: return "通信が中断されました";
+    case CURLE_FILESIZE_EXCEEDED: return std::string(kHttpTooLargeText);
+    default: return "通信に失敗しました";
   }
-  if (detail && detail[0] != '\0') head += std::string(" (") + detail + ")";
-  return head;
 }
 
 HttpResult Perform(CURL* curl, const Job& job) {
@@ -239,9 +238,10 @@ HttpResult Perform(CURL* curl, const Job& job) {
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
       result.body = std::string();  // gives the memory back at once
       code = CURLE_FILESIZE_EXCEEDED;
-      std::snprintf(detail, sizeof detail, "over %zu bytes", req.maxResponseBytes);
+      std::snprintf(detail, sizeof detail, "body over %zu bytes", req.maxResponseBytes);
     }
-    result.error = Describe(code, detail);
+    result.error = Describe(code);
+    if (!job.cancelled) LogWarning("HTTP ", req.url, ": ", curl_easy_strerror(code), detail[0] ? " (" : "", detail, detail[0] ? ")" : "");
   }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
   curl_slist_free_all(headerList);

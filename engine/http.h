@@ -5,10 +5,11 @@
 // MainThreadQueue (so in the frame after the transfer ended, at the latest).
 //
 // Outcome: `error` is empty when an HTTP response was obtained, whatever its
-// status; otherwise it is the transport's explanation and `status` is 0. When the
-// time-out passes first the text starts with "Request timeout" (callers test for
-// that phrase). A response whose body would pass `maxResponseBytes` is cut off
-// there and fails with an error starting "Response too large": no real answer
+// status; otherwise it is a short Japanese sentence a player can be shown, and
+// `status` is 0; the transport's own explanation is logged (one warning). When
+// the time-out passes first the text starts with "Request timeout" (callers test
+// for that phrase). A response whose body would pass `maxResponseBytes` is cut
+// off there and fails with kHttpTooLargeText: no real answer
 // comes near the default, so a hostile or broken server costs at most that much
 // memory. Response headers are kept in arrival order with repeats
 // (several Set-Cookie lines stay separate); only the final response's headers
@@ -78,7 +79,7 @@ std::string FormUrlEncode(const std::vector<std::pair<std::string, std::string>>
 
 // The phrase the error text of a timed-out request starts with.
 inline constexpr std::string_view kHttpTimeoutText = "Request timeout";
-// The phrase the error text of a response over its size limit starts with.
-inline constexpr std::string_view kHttpTooLargeText = "Response too large";
+// The error text of a response over its size limit.
+inline constexpr std::string_view kHttpTooLargeText = "サーバーの応答が大きすぎます";
 
 }  // namespace engine

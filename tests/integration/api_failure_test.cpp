@@ -47,7 +47,7 @@ using namespace std::chrono_literals;
 using namespace Zenfold;
 
 constexpr const char* kBasePath = "/vtx-api-0.0.1-SNAPSHOT";
-constexpr const char* kNetworkTail = "\n\r/user/login\n\rエラーが発生しました。\n\rタイトルに戻ります。";
+constexpr const char* kNetworkTail = "\n\rタイトルに戻ります。";
 
 using testsupport::ClosedPort;
 
@@ -147,6 +147,21 @@ class ClientApiFailureTest : public ::testing::Test {
     app.Screenshot(std::string(RAID_BINARY_DIR) + "/screenshots/" + name + ".png");
   }
 
+  // Every drawn character of the message stays above the OK button, however long it is.
+  static void ExpectTextClearOfOk(UiPopup* popup) {
+    ASSERT_TRUE(popup->uiDetailText && popup->okTransform);
+    engine::Text& text = *popup->uiDetailText;
+    const engine::Rect ok = popup->okTransform->transform().WorldRect();
+    int drawn = 0;
+    for (int i = 0; i < text.CharacterCount(); ++i) {
+      if (!text.CharacterAt(i).visible) continue;
+      ++drawn;
+      const engine::Rect cell = text.CharacterWorldRect(i);
+      EXPECT_LE(cell.y + cell.h, ok.y) << "character " << i << " reaches the OK button";
+    }
+    EXPECT_GT(drawn, 0);
+  }
+
   // A real tap on the OK button through the event system.
   void TapOk(UiPopup* popup) {
     ASSERT_TRUE(popup->okTransform);
@@ -195,8 +210,8 @@ TEST_F(ClientApiFailureTest, AClosedPortShowsTheNetworkFailureAndOkRestartsFromT
   UiPopup* popup = LoginAndWaitForThePopup();
   ASSERT_NE(popup, nullptr) << "no failure popup";
   const std::string text = popup->uiDetailText->text();
-  EXPECT_TRUE(EndsWith(text, kNetworkTail)) << text;
-  EXPECT_GT(text.size(), std::string(kNetworkTail).size()) << "the transport's own error text comes first";
+  EXPECT_EQ(text, std::string("サーバーに接続できませんでした") + kNetworkTail) << "our words, not the transport's";
+  ExpectTextClearOfOk(popup);
   EXPECT_FALSE(popup->IsInvokeCloseByBlackPlate);
   Screenshot("api_failure_network");
   engine::Ref<UiPopup> watched(popup);
@@ -313,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return sink.write(piece.data(), piece.size());
                       });
                     },
-                    "Response too large"},
+                    "サーバーの応答が大きすぎます"},
         // The same with its length announced: refused before the body is read.
         HostileCase{"oversized_announced",
                     [](const httplib::Request&, httplib::Response& res) {
@@ -323,14 +338,31 @@ INSTANTIATE_TEST_SUITE_P(
                                                  return sink.write(piece.data(), std::min(length, piece.size()));
                                                });
                     },
-                    "Response too large"},
+                    "サーバーの応答が大きすぎます"},
         // Within the size limit, but nested a million levels deep.
         HostileCase{"deep",
                     [](const httplib::Request&, httplib::Response& res) {
                       res.set_content(R"({"result":0,"userName":)" + std::string(1 << 20, '['), "application/json");
                     },
-                    "Invalid response body"}),
+                    "サーバーの応答を読み取れませんでした"}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ClientApiFailureTest, AMessageTooLongForThePopupEndsAboveItsOkButton) {
+  Boot(LocalDomain(ClosedPort()));
+  std::string lines;
+  for (int i = 0; i < 30; ++i) lines += "サーバーに接続できませんでした\n\r";
+  HttpErrorStruct error;
+  error.IsNetworkError = true;
+  error.ErrorStr = lines;
+  Molvex::SharedObject* root = Molvex::SharedObject::Instance();
+  ASSERT_NE(root, nullptr);
+  root->OnCommonFailed(error);
+  app.Frames(2);
+  auto* popup = dynamic_cast<UiPopup*>(UiUtility::GetUI(UI_ID::Ui_Popup));
+  ASSERT_NE(popup, nullptr);
+  ExpectTextClearOfOk(popup);
+  Screenshot("api_failure_long_message");
+}
 
 // A megabyte-long name in a success answer is taken, but only as much of it as a record keeps.
 TEST_F(ClientApiFailureTest, ALongStringInASuccessAnswerIsCutToWhatARecordKeeps) {
@@ -357,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
         ServerErrorCase{"maintenance_999004", 503, R"({"result":1,"code":999004,"message":"ただいまメンテナンス中です"})",
                         "ただいまメンテナンス中です\n\rタイトルに戻ります。", true},
         ServerErrorCase{"http_404", 404, "no such page",
-                        "HTTP/1.1 404 Not Found(404)\n\r/user/login\n\rエラーが発生しました。\n\rタイトルに戻ります。", true}),
+                        "サーバーでエラーが発生しました(404)\n\rタイトルに戻ります。", true}),
     [](const ::testing::TestParamInfo<ServerErrorCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
