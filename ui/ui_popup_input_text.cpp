@@ -13,6 +13,9 @@ void UiPopupInputText::Deserialize(const engine::TemplateFields& f) {
 void UiPopupInputText::Awake() {
   UiPopupBase::Awake();
   if (engine::Button* decide = decideInputText.get()) decideListener_ = decide->onClick.AddListener([this] { OnDecide(); });
+  // Return in the field decides as the button does.
+  if (engine::InputField* field = textInputField.get())
+    submitListener_ = field->onSubmit.AddListener([this](const std::string&) { OnDecide(); });
 }
 
 void UiPopupInputText::StartUiCommon() {

@@ -35,6 +35,7 @@ class UiPopupInputText : public UiPopupBase {
  private:
   void OnDecide();
   int decideListener_ = 0;
+  int submitListener_ = 0;
 };
 
 }  // namespace Zenfold

@@ -84,6 +84,7 @@ int EngineKey(SDL_Keycode sym) {
     case SDLK_RIGHT: return kKeyRight;
     case SDLK_HOME: return kKeyHome;
     case SDLK_END: return kKeyEnd;
+    case SDLK_AC_BACK: return kKeyAndroidBack;
     default: return 0;
   }
 }
@@ -162,9 +163,10 @@ bool WindowBackend::PollEvents() {
         break;
       }
       case SDL_KEYDOWN:
+      case SDL_KEYUP:
         if (int key = EngineKey(e.key.keysym.sym)) {
           InputEvent ev;
-          ev.type = InputEvent::Type::KeyDown;
+          ev.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
           ev.key = key;
           Input::Push(ev);
         }

@@ -225,6 +225,13 @@ TEST_F(ScreensEndToEnd, RegistrationThenLoginThenTheServerGoneDuringLogin) {
   EXPECT_EQ(Prefs(data).value("userId", ""), prefs["userId"].get<std::string>());
 }
 
+TEST_F(ScreensEndToEnd, TheKeyboardTypesDecidesAndGoesBackWherePopupsAllowIt) {
+  const std::string data = work / "data";
+  RunResult run = Play("register_keys.ui", data);
+  ExpectPassed(run, "registration by keyboard");
+  EXPECT_TRUE(Prefs(data).contains("userId")) << "Return registered the name";
+}
+
 TEST_F(ScreensEndToEnd, ATakenNameShowsTheServersMessageAndTheInputStays) {
   Probe probe(server->Port());
   probe.NewPlayer(kName);
