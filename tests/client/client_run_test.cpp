@@ -48,6 +48,12 @@ TEST(ClientRun, WindowedClientRunsOnAVirtualDisplay) {
   EXPECT_NE(r.out.find("scene: Title"), std::string::npos) << r.out;
   ASSERT_TRUE(std::filesystem::exists(png));  // read back from the window's canvas
   EXPECT_GT(std::filesystem::file_size(png), 1000u);
+  // Without a sound device (as on a virtual display without one) the start-up
+  // says so once, in our words; the sound libraries' own probing is not shown.
+  EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
+  int audioLines = 0;
+  for (size_t at = 0; (at = r.err.find("audio:", at)) != std::string::npos; ++at) ++audioLines;
+  EXPECT_LE(audioLines, 1) << r.err;
 }
 
 struct StopSignalCase {
