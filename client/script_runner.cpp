@@ -315,6 +315,24 @@ engine::Task Type(ScriptRunner& runner, const ScriptStep& step, std::string& fai
   co_await engine::NextFrame();
 }
 
+// A press and a release of a named key, a frame apart, as a keyboard sends them.
+engine::Task Key(ScriptRunner&, const ScriptStep& step, std::string& failure) {
+  const int key = engine::KeyFromName(step.args[0]);
+  if (key == 0) {
+    failure = "no key is called " + Quote(step.args[0]);
+    co_return;
+  }
+  engine::InputEvent press;
+  press.type = engine::InputEvent::Type::KeyDown;
+  press.key = key;
+  engine::Input::Push(press);
+  co_await engine::NextFrame();
+  engine::InputEvent release = press;
+  release.type = engine::InputEvent::Type::KeyUp;
+  engine::Input::Push(release);
+  co_await engine::NextFrame();
+}
+
 engine::Task ExpectShownText(const ScriptStep& step, std::string& failure, bool exact) {
   const auto& a = step.args;
   std::string why;
@@ -429,6 +447,7 @@ const ScriptVerb kVerbs[] = {
     {"hold", 2, 2, false, Hold},
     {"drag", 3, 3, false, Drag},
     {"type", 2, 2, true, Type},
+    {"key", 1, 1, false, Key},
     {"expect-text", 2, 2, true, ExpectText},
     {"expect-contains", 2, 2, true, ExpectContains},
     {"expect-visible", 1, 1, false, ExpectVisible},

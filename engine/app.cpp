@@ -1,5 +1,8 @@
 #include "engine/app.h"
 
+#include <csignal>
+#include <iterator>
+
 #include "engine/animation.h"
 #include "engine/debug_panel.h"
 #include "engine/audio.h"
@@ -20,7 +23,16 @@ namespace engine {
 
 namespace {
 App* g_current = nullptr;
-}
+
+// The signal that asked the process to stop; 0 while none did. The handler only
+// records it: the frame loop ends the run at its next frame, so that everything
+// the normal exit does (the preference store, the exit screenshot) still happens.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM};
+}  // namespace
 
 struct App::Impl {
   AppOptions options;
@@ -30,6 +42,22 @@ struct App::Impl {
   int exitCode = 0;
   long long frames = 0;
   int systemsId = 0;
+  bool signalsInstalled = false;
+  struct sigaction previous[std::size(kStopSignals)] = {};
+
+  void InstallStopSignals() {
+    g_stopSignal = 0;
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &action, &previous[i]);
+    signalsInstalled = true;
+  }
+  void RestoreStopSignals() {
+    if (!signalsInstalled) return;
+    for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &previous[i], nullptr);
+    signalsInstalled = false;
+  }
 
   void DrawCanvas() {
     backend->video().BeginCanvas();
@@ -67,6 +95,7 @@ bool App::Init(const AppOptions& options) {
   // The one place that knows which backends exist.
   impl_->backend = options.headless ? headless::CreateHeadlessBackend(b) : sdl::CreateWindowBackend(b);
   if (!impl_->backend) return false;
+  impl_->InstallStopSignals();
   impl_->renderer = std::make_unique<Renderer>(impl_->backend->video());
   impl_->systemsId = World::Get().AddAfterUpdate([] {
     Tween::UpdateAll();
@@ -78,6 +107,10 @@ bool App::Init(const AppOptions& options) {
 }
 
 bool App::Iterate() {
+  if (const int signal = g_stopSignal; signal != 0 && !impl_->quit) {
+    LogWarning("app: stopping on signal ", signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "?");
+    Quit(0);
+  }
   if (impl_->quit) return false;
   if (impl_->options.maxFrames >= 0 && impl_->frames >= impl_->options.maxFrames) return false;
   platform::Backend& backend = *impl_->backend;
@@ -119,6 +152,7 @@ bool App::SaveScreenshot(const std::string& file) {
 
 void App::Shutdown() {
   if (!impl_->backend) return;
+  impl_->RestoreStopSignals();
   World::Get().RemoveSystem(impl_->systemsId);
   EventSystem::Get().Uninstall();
   DebugPanel::Uninstall();

@@ -7,6 +7,10 @@
 // (engine/headless/headless_backend.h), nothing is shown: frames run with a
 // fixed 1/60 s step as fast as the CPU allows, and the canvas is rendered into
 // an offscreen surface only when a screenshot is taken.
+//
+// [Stop signals] From Init to Shutdown, SIGINT and SIGTERM end the run like a
+// closed window: the frame loop quits at its next frame with exit code 0, and
+// Run returns normally so the caller's exit work (saving preferences) is done.
 #pragma once
 
 #include <functional>

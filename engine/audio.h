@@ -51,7 +51,10 @@ enum class AudioCategory { Effect = 0, Music = 1 };
 
 class AudioDevice {
  public:
-  // App start-up / shutdown. Open is idempotent; a failure logs one warning.
+  // App start-up / shutdown. Open is idempotent and logs one line when there is
+  // no sound device: then, unless a driver was named in the environment, it opens the
+  // platform's dummy driver (silent, true); otherwise it fails (false). The sound
+  // libraries' own probing output is kept off stderr.
   static bool Open();
   static void Close();
   static bool IsOpen();

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input.h"
 #include "engine/object.h"
 
 namespace engine {
@@ -57,10 +58,9 @@ class DebugPanel : public Component {
  public:
   static constexpr const char* kObjectName = "DebugPanel";
   static constexpr int kSortingOrder = std::numeric_limits<int>::max();
-  // The keys as the platform reports them in InputEvent::key: the back-quote is
-  // its character code; F12 sits beside the named keys of engine/input.h.
-  static constexpr int kKeyBackquote = '`';
-  static constexpr int kKeyF12 = 1112;
+  // The keys that open and close it (engine/input.h).
+  static constexpr int kKeyBackquote = engine::kKeyBackquote;
+  static constexpr int kKeyF12 = engine::kKeyF12;
 
   // Opens the panel over everything with the operations of `options` (the shared
   // object when null); an open panel is closed first. Returns the panel's root.

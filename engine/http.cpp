@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -132,10 +133,16 @@ bool HasHeader(const HttpHeaders& headers, std::string_view name) {
 struct Transfer {
   const Job* job = nullptr;
   HttpResult* result = nullptr;
+  bool tooLarge = false;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
+  const std::size_t limit = t->job->request.maxResponseBytes;
+  if (limit > 0 && size * count > limit - std::min(limit, t->result->body.size())) {
+    t->tooLarge = true;
+    return 0;  // anything but the size given aborts the transfer
+  }
   t->result->body.append(data, size * count);
   return size * count;
 }
@@ -160,17 +167,17 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return t->job->cancelled ? 1 : 0;  // non-zero aborts the transfer
 }
 
-std::string Describe(CURLcode code, const char* detail) {
-  std::string head;
+// What the player is told: a short sentence of our own. The transport's own
+// explanation goes to the log (Perform), where support can read it.
+std::string Describe(CURLcode code) {
   switch (code) {
-    case CURLE_OPERATION_TIMEDOUT: head = std::string(kHttpTimeoutText); break;
-    case CURLE_COULDNT_RESOLVE_HOST: head = "Cannot resolve destination host"; break;
-    case CURLE_COULDNT_CONNECT: head = "Cannot connect to destination host"; break;
-    case CURLE_ABORTED_BY_CALLBACK: head = "Request aborted"; break;
-    default: head = curl_easy_strerror(code); break;
+    case CURLE_OPERATION_TIMEDOUT: return std::string(kHttpTimeoutText) + ": サーバーから応答がありませんでした";
+    case CURLE_COULDNT_RESOLVE_HOST: return "サーバーが見つかりませんでした";
+    case CURLE_COULDNT_CONNECT: return "サーバーに接続できませんでした";
+    case CURLE_ABORTED_BY_CALLBACK: return "通信が中断されました";
+    case CURLE_FILESIZE_EXCEEDED: return std::string(kHttpTooLargeText);
+    default: return "通信に失敗しました";
   }
-  if (detail && detail[0] != '\0') head += std::string(" (") + detail + ")";
-  return head;
 }
 
 HttpResult Perform(CURL* curl, const Job& job) {
@@ -201,6 +208,8 @@ HttpResult Perform(CURL* curl, const Job& job) {
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  if (req.maxResponseBytes > 0)  // refuses an announced oversized body before it is read
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req.maxResponseBytes));
   if (req.timeoutSeconds > 0)
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(req.timeoutSeconds) * 1000L);
 
@@ -226,7 +235,13 @@ HttpResult Perform(CURL* curl, const Job& job) {
   } else {
     result.status = 0;
     result.statusLine.clear();
-    result.error = Describe(code, detail);
+    if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+      result.body = std::string();  // gives the memory back at once
+      code = CURLE_FILESIZE_EXCEEDED;
+      std::snprintf(detail, sizeof detail, "body over %zu bytes", req.maxResponseBytes);
+    }
+    result.error = Describe(code);
+    if (!job.cancelled) LogWarning("HTTP ", req.url, ": ", curl_easy_strerror(code), detail[0] ? " (" : "", detail, detail[0] ? ")" : "");
   }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
   curl_slist_free_all(headerList);

@@ -5,9 +5,13 @@
 // MainThreadQueue (so in the frame after the transfer ended, at the latest).
 //
 // Outcome: `error` is empty when an HTTP response was obtained, whatever its
-// status; otherwise it is the transport's explanation and `status` is 0. When the
-// time-out passes first the text starts with "Request timeout" (callers test for
-// that phrase). Response headers are kept in arrival order with repeats
+// status; otherwise it is a short Japanese sentence a player can be shown, and
+// `status` is 0; the transport's own explanation is logged (one warning). When
+// the time-out passes first the text starts with "Request timeout" (callers test
+// for that phrase). A response whose body would pass `maxResponseBytes` is cut
+// off there and fails with kHttpTooLargeText: no real answer
+// comes near the default, so a hostile or broken server costs at most that much
+// memory. Response headers are kept in arrival order with repeats
 // (several Set-Cookie lines stay separate); only the final response's headers
 // are kept when the server sent interim ones (100 Continue).
 //
@@ -16,6 +20,7 @@
 // afterwards starts a new worker.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,6 +29,10 @@
 #include <vector>
 
 namespace engine {
+
+// The largest response body taken by default. The largest real answer, the
+// ended-raid list with 10 raids of 2,000 battle steps each, is about 0.75 MB.
+inline constexpr std::size_t kHttpMaxResponseBytes = 4u << 20;
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
@@ -35,6 +44,7 @@ struct HttpRequest {
   HttpHeaders headers;   // sent as given; a header with an empty value removes one the stack would add
   std::string body;      // POST only; a POST without body sends Content-Length: 0
   int timeoutSeconds = 30;  // for the whole transfer; 0 or less: no limit
+  std::size_t maxResponseBytes = kHttpMaxResponseBytes;  // of the body; 0: no limit
 };
 
 struct HttpResult {
@@ -69,5 +79,7 @@ std::string FormUrlEncode(const std::vector<std::pair<std::string, std::string>>
 
 // The phrase the error text of a timed-out request starts with.
 inline constexpr std::string_view kHttpTimeoutText = "Request timeout";
+// The error text of a response over its size limit.
+inline constexpr std::string_view kHttpTooLargeText = "サーバーの応答が大きすぎます";
 
 }  // namespace engine

@@ -16,6 +16,17 @@ State& S() {
 }
 }  // namespace
 
+int KeyFromName(std::string_view name) {
+  static constexpr struct { std::string_view name; int key; } kNames[] = {
+      {"Backspace", kKeyBackspace}, {"Return", kKeyReturn}, {"Escape", kKeyEscape}, {"Delete", kKeyDelete},
+      {"Left", kKeyLeft},           {"Right", kKeyRight},   {"Home", kKeyHome},     {"End", kKeyEnd},
+      {"AndroidBack", kKeyAndroidBack}, {"F12", kKeyF12}, {"Backquote", kKeyBackquote},
+  };
+  for (const auto& entry : kNames)
+    if (entry.name == name) return entry.key;
+  return 0;
+}
+
 void Input::Push(InputEvent e) { S().queued.push_back(std::move(e)); }
 const std::vector<InputEvent>& Input::Events() { return S().current; }
 Vector2 Input::PointerPosition() { return S().pointer; }

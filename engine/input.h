@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math.h"
@@ -12,18 +13,26 @@
 namespace engine {
 
 struct InputEvent {
-  enum class Type { PointerDown, PointerUp, PointerMove, Wheel, KeyDown, TextInput, TextEditing };
+  enum class Type { PointerDown, PointerUp, PointerMove, Wheel, KeyDown, KeyUp, TextInput, TextEditing };
   Type type = Type::PointerMove;
   Vector2 position{};   // pointer events
   Vector2 wheel{};      // Wheel: scroll amount (y > 0 away from the user)
-  int key = 0;          // KeyDown: an engine::Key value
+  int key = 0;          // KeyDown / KeyUp: an engine::Key value
   std::string text;     // TextInput / TextEditing (UTF-8)
   int editCursor = 0;   // TextEditing: caret inside the composition
 
   static InputEvent Pointer(Type t, Vector2 at) { InputEvent e; e.type = t; e.position = at; return e; }
 };
 
-enum Key { kKeyBackspace = 8, kKeyReturn = 13, kKeyEscape = 27, kKeyDelete = 127, kKeyLeft = 1000, kKeyRight, kKeyHome, kKeyEnd };
+// A press goes to the selected object (a focused input field); the release of
+// Escape or the Android back key is the "back" request (EventSystem).
+enum Key {
+  kKeyBackspace = 8, kKeyReturn = 13, kKeyEscape = 27, kKeyBackquote = '`', kKeyDelete = 127,
+  kKeyLeft = 1000, kKeyRight, kKeyHome, kKeyEnd, kKeyAndroidBack, kKeyF12 = 1112
+};
+// The key a name stands for ("Escape", "Return", "Backspace", "Delete", "Left",
+// "Right", "Home", "End", "AndroidBack", "F12", "Backquote"); 0 for an unknown name.
+int KeyFromName(std::string_view name);
 
 class Input {
  public:

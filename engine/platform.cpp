@@ -59,13 +59,66 @@ std::string DataPathLocked(State& s) {
 
 std::string PrefsPathLocked(State& s) { return DataPathLocked(s) + "/" + kPrefsFile; }
 
-void SetAside(const std::string& path, const std::string& why) {
+// A free name beside `path` for a file set aside.
+std::string AsideName(const std::string& path) {
   auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                    std::chrono::system_clock::now().time_since_epoch()).count();
   std::string aside = path + ".corrupt-" + std::to_string(stamp);
   std::error_code ec;
   for (int n = 1; fs::exists(aside, ec) && n < 100; ++n)
     aside = path + ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
+  return aside;
+}
+
+// Reads the members of a top-level object one by one: `out` gets each member
+// whose text parses on its own, `dropped` counts the others. False when the
+// text is not one whole object.
+bool SalvageMembers(std::string_view text, nlohmann::json& out, int& dropped) {
+  size_t i = text.find_first_not_of(" \t\r\n");
+  if (i == std::string_view::npos || text[i] != '{') return false;
+  out = nlohmann::json::object();
+  dropped = 0;
+  auto take = [&](std::string_view member) {
+    if (member.find_first_not_of(" \t\r\n") == std::string_view::npos) return;
+    std::string one = "{";
+    one.append(member);
+    one.push_back('}');
+    nlohmann::json parsed = nlohmann::json::parse(one, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded() || !parsed.is_object() || parsed.size() != 1) {
+      ++dropped;
+      return;
+    }
+    out.update(parsed);
+  };
+  int depth = 0;
+  bool inString = false, escaped = false;
+  size_t start = ++i;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      ++depth;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    } else if (depth == 0 && (c == ',' || c == '}')) {
+      take(text.substr(start, i - start));
+      start = i + 1;
+      if (c == '}') return true;
+    }
+  }
+  // Never closed: a write cut off, which the atomic save does not leave; such
+  // a file is not trusted in part.
+  return false;
+}
+
+void SetAside(const std::string& path, const std::string& why) {
+  const std::string aside = AsideName(path);
+  std::error_code ec;
   fs::rename(path, aside, ec);
   if (ec)
     LogWarning("preference store ", path, ": ", why, "; could not be set aside (", ec.message(),
@@ -87,11 +140,25 @@ void EnsurePrefsLoaded(State& s) {
     return;
   }
   nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded() || !parsed.is_object()) {
+  if (!parsed.is_discarded() && parsed.is_object()) {
+    s.prefs = std::move(parsed);
+    return;
+  }
+  // One bad value must not cost the player his identity: every member that
+  // reads on its own is kept, and a copy of the file keeps what did not.
+  int dropped = 0;
+  nlohmann::json readable;
+  if (!SalvageMembers(*text, readable, dropped)) {
     SetAside(path, "not a JSON object");
     return;
   }
-  s.prefs = std::move(parsed);
+  s.prefs = std::move(readable);
+  const std::string copy = AsideName(path);
+  std::error_code copyError;
+  fs::copy_file(path, copy, copyError);
+  LogWarning("preference store ", path, ": ", dropped, " unreadable entr", dropped == 1 ? "y" : "ies", " dropped, ",
+             s.prefs.size(), " kept", copyError ? "" : "; the file as it was is kept as " + copy);
+  s.prefsChanged = true;  // the next save writes the readable rest
 }
 
 const nlohmann::json* Find(State& s, std::string_view key) {

@@ -10,8 +10,11 @@
 // "uuid": "..."}: a JSON string is a text value, an integral number an int, a
 // number with a fraction or exponent a float. Changes stay in memory until
 // Save(), which replaces the file atomically, so a crash at any moment leaves
-// either the old or the new store on disk. A store file that cannot be read as
-// such an object is renamed aside (one warning) and the store starts empty.
+// either the old or the new store on disk. A store file that is a whole object
+// with some unreadable members (a number out of range, a bad escape) keeps every
+// member that reads on its own; a copy of the file is kept beside it and the
+// next Save() writes the rest. Any other file (cut off, not an object) is renamed aside
+// (one warning) and the store starts empty.
 // Main thread use is intended; the calls are nevertheless serialised.
 #pragma once
 

@@ -353,9 +353,18 @@ Text::Text() = default;
 void Text::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
-  rich_ = ParseRichText(text_, richText_);
+  ParseText();
   MarkLayout();
 }
+void Text::ParseText() {
+  rich_ = ParseRichText(text_, richText_);
+  capped_ = rich_.size() > kMaxCharacters;
+  if (capped_) {
+    rich_.resize(kMaxCharacters);
+    rich_.shrink_to_fit();
+  }
+}
+
 void Text::SetFontSize(int size) {
   size = std::clamp(size, 1, 512);
   if (size != fontSize_) { fontSize_ = size; MarkLayout(); }
@@ -375,7 +384,7 @@ void Text::SetOverflow(Overflow o) {
 void Text::SetRichText(bool on) {
   if (on == richText_) return;
   richText_ = on;
-  rich_ = ParseRichText(text_, richText_);
+  ParseText();
   MarkLayout();
 }
 void Text::SetBestFit(bool on, int minSize, int maxSize) {
@@ -568,7 +577,7 @@ void Text::Layout() {
 
     // Truncate: keep the lines that fit whole; the last one ends in an ellipsis.
     size_t shown = lines.size();
-    bool cut = false;
+    bool cut = capped_;
     if (overflow_ == Overflow::Truncate) {
       float room = size.y - 2 * pad;
       size_t fit = room < font->height ? 0 : static_cast<size_t>(std::floor((room - font->height) / std::max(1.f, step))) + 1;

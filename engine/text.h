@@ -19,6 +19,9 @@
 // changes; the picture is composed into cached textures only when layout or a
 // colour changed. An unchanged label draws as one cached texture per 1024 rows.
 // The label's alpha (color.a) is applied while drawing, so fading costs nothing.
+// Whatever the text, a label keeps at most kMaxCharacters characters (after
+// markup) and ends in "…" when it had more: far more than a screen holds, and
+// it bounds the time and memory of layout and composition.
 //
 // [Units] Font size, spacing, outline and all positions are design pixels.
 #pragma once
@@ -70,6 +73,7 @@ class Text : public Graphic {
   // Overflow: no wrapping (only explicit line breaks); text may leave the rectangle.
   enum class Overflow { Wrap, Truncate, Overflow };
   enum class FontStyle { Normal, Bold };
+  static constexpr size_t kMaxCharacters = 1024;
 
   struct Character {
     char32_t code = 0;
@@ -143,6 +147,7 @@ class Text : public Graphic {
 
  private:
   void MarkLayout() { layoutDirty_ = true; }
+  void ParseText();
   void EnsureLayout();
   void Layout();
   void Compose(Band& band);
@@ -168,6 +173,7 @@ class Text : public Graphic {
   int usedSize_ = 0;
   int lineCount_ = 0;
   std::vector<RichChar> rich_;
+  bool capped_ = false;  // the text had more than kMaxCharacters characters
   std::vector<Character> chars_;
   std::vector<Color> colors_;       // computed colour per character
   std::vector<Color> overrides_;    // alpha < 0: no override

@@ -83,6 +83,13 @@ PointerEventData EventSystem::Data() const {
   return d;
 }
 
+std::function<void()>& EventSystem::BackHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
+
+void EventSystem::SetBackHandler(std::function<void()> handler) { BackHandler() = std::move(handler); }
+
 void EventSystem::Process() {
   // Handlers may push new input; that belongs to the next frame, so walk a copy.
   std::vector<InputEvent> events = Input::Events();
@@ -100,6 +107,9 @@ void EventSystem::Process() {
         break;
       case InputEvent::Type::KeyDown:
         Execute<ITextInputHandler>(selected_.get(), [&](ITextInputHandler& h) { h.OnKeyDown(e.key); });
+        break;
+      case InputEvent::Type::KeyUp:
+        if ((e.key == kKeyEscape || e.key == kKeyAndroidBack) && BackHandler()) BackHandler()();
         break;
     }
   }

@@ -113,6 +113,9 @@ class EventSystem {
 
   // Handles the events of Input::Events(); the installed system calls it each frame.
   void Process();
+  // What the release of Escape or the Android back key does (the UI layer's
+  // "back": close what is on top, where that is allowed); nothing when unset.
+  static void SetBackHandler(std::function<void()> handler);
 
   // Pixels the pointer must move from the press before a drag begins.
   float dragThreshold = 10.f;
@@ -159,6 +162,7 @@ class EventSystem {
   }
 
  private:
+  static std::function<void()>& BackHandler();
   EventSystem() = default;
   void PointerDown(Vector2 at);
   void PointerMove(Vector2 at);

@@ -834,8 +834,12 @@ void InputField::OnKeyDown(int key) {
     case kKeyHome: SetCaretPosition(0); break;
     case kKeyEnd: SetCaretPosition(len); break;
     case kKeyReturn:
-      if (multiLine && !readOnly) Insert("\n");
-      else DeactivateInputField();
+      if (multiLine && !readOnly) {
+        Insert("\n");
+      } else {
+        DeactivateInputField();
+        onSubmit.Invoke(text_);
+      }
       break;
     case kKeyEscape: DeactivateInputField(); break;
     default: break;

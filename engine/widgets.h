@@ -255,6 +255,8 @@ class InputField : public Selectable, public ISelectHandler, public IDeselectHan
  public:
   UiEvent<const std::string&> onValueChanged;
   UiEvent<const std::string&> onEndEdit;
+  // Return in a single-line field: the player sends what he typed (after onEndEdit).
+  UiEvent<const std::string&> onSubmit;
 
   const std::string& text() const { return text_; }
   void SetText(std::string text);             // applies the limit; notifies on change

@@ -9,7 +9,7 @@ namespace Zenfold {
 namespace {
 
 // The error text of a success status whose body is no response record.
-constexpr const char* kInvalidBodyText = "Invalid response body";
+constexpr const char* kInvalidBodyText = "サーバーの応答を読み取れませんでした";
 
 }  // namespace
 

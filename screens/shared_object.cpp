@@ -115,15 +115,19 @@ void SharedObject::Start() {
 SharedObject::FailureMessage SharedObject::BuildFailureMessage(const HttpErrorStruct& error, const std::string& domain) {
   const std::string apiName = error.ApiName.empty() ? std::string() : WithoutAll(error.ApiName, domain);
   FailureMessage out;
+  const std::string code = std::to_string(error.ResponseCode);
   if (error.IsServerError) {
     out.returnToTitle = IsTurnOnTitle(error.ResponseCode);
     out.text = FormatText("{0}", {out.returnToTitle ? error.ErrorStr + kReturnTitleText : error.ErrorStr});
+    out.detail = FormatText("{0}: server error {1}", {apiName, code});
   } else if (error.IsHttpError) {
     out.returnToTitle = true;
-    out.text = FormatText(kHttpErrorFormat, {error.ErrorStr, std::to_string(error.ResponseCode), apiName});
+    out.text = FormatText(kHttpErrorFormat, {code});
+    out.detail = FormatText("{0}: {1}", {apiName, error.ErrorStr});
   } else {
     out.returnToTitle = true;
-    out.text = FormatText(kNetworkErrorFormat, {error.ErrorStr, apiName});
+    out.text = FormatText(kNetworkErrorFormat, {error.ErrorStr});
+    out.detail = FormatText("{0}: {1}", {apiName, error.ErrorStr});
   }
   return out;
 }
@@ -131,6 +135,7 @@ SharedObject::FailureMessage SharedObject::BuildFailureMessage(const HttpErrorSt
 void SharedObject::OnCommonFailed(const HttpErrorStruct& error) {
   ApiClient* api = ApiClient::Instance();
   const FailureMessage message = BuildFailureMessage(error, api ? api->Domain() : std::string());
+  engine::LogWarning("API failure ", message.detail);
 
   CloseIfOpen(UI_ID::Ui_Connecting);
   CloseIfOpen(UI_ID::Ui_Loading);

@@ -49,15 +49,17 @@ class SharedObject : public Zenfold::SingletonComponent<SharedObject> {
 
   // ---- the common failure handler
   static constexpr const char* kReturnTitleText = "\n\rタイトルに戻ります。";
-  static constexpr const char* kHttpErrorFormat = "{0}({1})\n\r{2}\n\rエラーが発生しました。\n\rタイトルに戻ります。";
-  static constexpr const char* kNetworkErrorFormat = "{0}\n\r{1}\n\rエラーが発生しました。\n\rタイトルに戻ります。";
+  static constexpr const char* kHttpErrorFormat = "サーバーでエラーが発生しました({0})\n\rタイトルに戻ります。";
+  static constexpr const char* kNetworkErrorFormat = "{0}\n\rタイトルに戻ります。";
 
   struct FailureMessage {
-    std::string text;
+    std::string text;    // for the player: short sentences
+    std::string detail;  // for the log: what failed where
     bool returnToTitle = false;
   };
-  // The popup text for a failed call and whether OK goes back to the title.
-  // `domain` is the API client's URL prefix, cut out of the failed URL.
+  // The popup text for a failed call, what the log is told about it and whether
+  // OK goes back to the title. `domain` is the API client's URL prefix, cut out
+  // of the failed URL in the detail.
   static FailureMessage BuildFailureMessage(const Zenfold::HttpErrorStruct& error, const std::string& domain);
 
   // Closes the overlays and shows the error; for errors that require it, OK

@@ -1,6 +1,7 @@
 #include "ui/register.h"
 
 #include "engine/template.h"
+#include "engine/ui_events.h"
 #include "ui/ui_connecting.h"
 #include "ui/ui_custom_button.h"
 #include "ui/ui_input.h"
@@ -18,6 +19,7 @@ namespace Zenfold {
 
 void RegisterUiComponents() {
   using engine::ComponentRegistry;
+  engine::EventSystem::SetBackHandler(&UiPopupBase::Back);
   // Screens and the manager.
   ComponentRegistry::Register<UiManager>();
   ComponentRegistry::Register<Tarnel::UiBlackPlate>();

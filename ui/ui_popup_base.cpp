@@ -55,6 +55,12 @@ void UiPopupBase::StartUiCommon() {
   AttachPlate(plate, this);
 }
 
+void UiPopupBase::Back() {
+  if (stackPopupUiid.empty() || !UiUtility::IsActive(UI_ID::Ui_BlackPlate)) return;
+  UiBase* plate = UiUtility::GetUI(UI_ID::Ui_BlackPlate);
+  if (auto* button = plate ? plate->gameObject()->GetComponent<engine::Button>() : nullptr) button->onClick.Invoke();
+}
+
 void UiPopupBase::CloseButton() {
   if (!IsPause() && IsInvokeCloseByBlackPlate) EndUI(closeReturnObject);
 }

@@ -31,6 +31,9 @@ class UiPopupBase : public UiBase {
 
   // The plate's tap: closes unless paused or told not to.
   virtual void CloseButton();
+  // The back key (Escape, Android back): what a tap on the plate of the newest
+  // popup does; nothing when no popup is open.
+  static void Back();
 
   // Derived screens call these first in their overrides.
   void StartUiCommon() override;

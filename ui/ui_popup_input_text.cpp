@@ -1,5 +1,7 @@
 #include "ui/ui_popup_input_text.h"
 
+#include <string>
+
 #include "engine/template.h"
 #include "engine/text.h"
 
@@ -13,11 +15,19 @@ void UiPopupInputText::Deserialize(const engine::TemplateFields& f) {
 void UiPopupInputText::Awake() {
   UiPopupBase::Awake();
   if (engine::Button* decide = decideInputText.get()) decideListener_ = decide->onClick.AddListener([this] { OnDecide(); });
+  // Return in the field decides as the button does.
+  if (engine::InputField* field = textInputField.get())
+    submitListener_ = field->onSubmit.AddListener([this](const std::string&) { OnDecide(); });
 }
 
 void UiPopupInputText::StartUiCommon() {
   UiPopupBase::StartUiCommon();
-  if (engine::InputField* field = textInputField.get()) field->SetText("");
+  if (engine::InputField* field = textInputField.get()) {
+    field->SetText("");
+    // The empty field tells the limit before the player types.
+    if (auto* hint = dynamic_cast<engine::Text*>(field->placeholder()))
+      hint->SetText(std::to_string(MaxTextStringNum) + "文字まで");
+  }
 }
 
 UiPopupInputText::InputTextErrorStatus UiPopupInputText::Validate(const std::string& text) {

@@ -1,6 +1,7 @@
 // The text-input popup: a name of MinTextStringNum to MaxTextStringNum UTF-16
 // code units. It stays open after a decision; the opener closes it once the
-// text has been accepted.
+// text has been accepted. Return in the field decides as the button does; the
+// empty field shows the limit ("6文字まで").
 #pragma once
 
 #include <functional>
@@ -35,6 +36,7 @@ class UiPopupInputText : public UiPopupBase {
  private:
   void OnDecide();
   int decideListener_ = 0;
+  int submitListener_ = 0;
 };
 
 }  // namespace Zenfold

@@ -2,11 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "engine/log.h"
@@ -148,23 +153,82 @@ void* AudioClip::Chunk() {
 // ---------------------------------------------------------------------------
 // AudioDevice
 
-bool AudioDevice::Open() {
-  DeviceState& d = D();
-  if (d.open) return true;
+namespace {
+// Keeps stderr quiet while it lives. Sound libraries under SDL (alsa-lib) print
+// their probing straight to the process's stderr when there is no device; the
+// engine reports the outcome in one line of its own instead.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+// Starts SDL's audio and the mixer's device; on failure everything started is
+// stopped again and `error` says why.
+bool StartDevice(DeviceState& d, std::string& error) {
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      LogWarning("audio: no sound (", SDL_GetError(), ")");
+      error = SDL_GetError();
       return false;
     }
     d.startedSubsystem = true;
   }
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kBlockFrames) != 0) {
-    LogWarning("audio: no sound (", Mix_GetError(), ")");
+    error = Mix_GetError();
     Mix_Quit();
     if (d.startedSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     d.startedSubsystem = false;
     return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool AudioDevice::Open() {
+  DeviceState& d = D();
+  if (d.open) return true;
+  std::string error;
+  bool started = false, fallback = false;
+  {
+    QuietStderr quiet;
+    started = StartDevice(d, error);
+  }
+  if (!started) {
+    // No device: the game runs on as it would with one, on SDL's dummy driver,
+    // which consumes sound silently at the device's pace. A driver named in
+    // SDL_AUDIODRIVER was asked for, and is not replaced.
+    const bool forced = SDL_getenv("SDL_AUDIODRIVER") != nullptr;
+    bool onDummy = false;
+    if (!forced) {
+      SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+      std::string dummyError;
+      onDummy = StartDevice(d, dummyError);
+      // Only this start is forced: a later one (after Close) looks for a device again.
+      ::unsetenv("SDL_AUDIODRIVER");
+    }
+    if (!onDummy) {
+      LogWarning("audio: no sound (", error, ")");
+      return false;
+    }
+    LogWarning("audio: no sound device (", error, "); sound plays silently");
+    fallback = true;
   }
   int freq = kFrequency, channels = kOutputChannels;
   Uint16 format = AUDIO_S16SYS;
@@ -178,7 +242,7 @@ bool AudioDevice::Open() {
   Mix_SetPostMix(MeasureOutput, nullptr);
   d.open = true;
   ++d.generation;
-  Log("audio: ", d.driver, " ", freq, " Hz, ", channels, " channels");
+  if (!fallback) Log("audio: ", d.driver, " ", freq, " Hz, ", channels, " channels");
   return true;
 }
 

@@ -9,6 +9,9 @@
 namespace engine::sdl {
 
 std::unique_ptr<Session> Session::Start(std::uint32_t flags, bool audio) {
+  // Stop signals are the App's (engine/app.h); SDL's own would only turn them
+  // into a quit event that the headless loop never reads.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(flags) != 0) {
     LogError("SDL could not start: ", SDL_GetError());
     return nullptr;

@@ -87,6 +87,7 @@ int EngineKey(SDL_Keycode sym) {
     case SDLK_END: return kKeyEnd;
     case SDLK_F12: return DebugPanel::kKeyF12;
     case SDLK_BACKQUOTE: return DebugPanel::kKeyBackquote;
+    case SDLK_AC_BACK: return kKeyAndroidBack;
     default: return 0;
   }
 }
@@ -165,9 +166,10 @@ bool WindowBackend::PollEvents() {
         break;
       }
       case SDL_KEYDOWN:
+      case SDL_KEYUP:
         if (int key = EngineKey(e.key.keysym.sym)) {
           InputEvent ev;
-          ev.type = InputEvent::Type::KeyDown;
+          ev.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
           ev.key = key;
           Input::Push(ev);
         }

@@ -32,7 +32,15 @@ bool ReadValue(const Json& value, bool& out) {
 
 bool ReadValue(const Json& value, std::string& out) {
   if (!value.is_string()) return false;
-  out = value.get_ref<const std::string&>();
+  const auto& text = value.get_ref<const std::string&>();
+  if (text.size() <= kMaxStringBytes) {
+    out = text;
+    return true;
+  }
+  // Cut before a UTF-8 continuation byte never splits a character.
+  std::size_t end = kMaxStringBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  out.assign(text, 0, end);
   return true;
 }
 
@@ -79,7 +87,35 @@ std::string DumpCompact(const Json& json) {
   return json.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+namespace {
+// Whether arrays and objects nest deeper than `limit` anywhere in `text`. A scan
+// of the bytes, outside strings: the parser's own stack would grow with the
+// nesting before any callback could stop it.
+bool NestsDeeperThan(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+}  // namespace
+
 bool ParseJsonText(std::string_view text, Json& out) {
+  if (NestsDeeperThan(text, kMaxJsonDepth)) {
+    out = Json::object();
+    return false;
+  }
   out = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (out.is_discarded() || !out.is_object()) {
     out = Json::object();

@@ -6,6 +6,9 @@
 // the listed key order (ordered_json). Reading never throws: a key that is
 // absent or holds a value of the wrong type leaves the field at its default,
 // unknown keys are ignored, and a 32-bit int only accepts integral numbers in range.
+// A string longer than kMaxStringBytes keeps only its first kMaxStringBytes bytes
+// (whole characters): far more than any screen shows, and what a hostile answer
+// can make a record hold.
 //
 // [Light] Only the walk over a record's fields is template code here; every step
 // that touches a JSON value (a leaf, a key, an array element, the text) is a
@@ -28,6 +31,12 @@
 namespace Zenfold {
 
 using Json = nlohmann::ordered_json;
+
+// Longest string a record keeps, in bytes of UTF-8.
+inline constexpr std::size_t kMaxStringBytes = 1024;
+// Deepest nesting of arrays and objects a text may have to be parsed at all;
+// records nest a handful of levels.
+inline constexpr int kMaxJsonDepth = 32;
 
 namespace json_fields {
 
@@ -172,8 +181,8 @@ bool ParseRecord(std::string_view text, T& out) {
 // Compact UTF-8 text; invalid UTF-8 in a field is replaced rather than thrown.
 std::string DumpCompact(const Json& json);
 
-// Parses `text` into `out`. False for text that is not a JSON object; `out`
-// is then an empty object.
+// Parses `text` into `out`. False for text that is not a JSON object or that
+// nests deeper than kMaxJsonDepth; `out` is then an empty object.
 bool ParseJsonText(std::string_view text, Json& out);
 
 }  // namespace Zenfold

@@ -1,5 +1,7 @@
 #include "screens/register_user/register_user_scene.h"
 
+#include <memory>
+
 #include "data/save_key.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -68,20 +70,40 @@ void RegisterUserScene::Confirm(const std::string& name) {
       nullptr, FormatText(kConfirmText, {name}), "");
 }
 
+void RegisterUserScene::ShowSaveFailure() {
+  auto* popup = dynamic_cast<UiPopup*>(UiUtility::StartUI(UI_ID::Ui_Popup));
+  if (!popup) return;
+  popup->IsInvokeCloseByBlackPlate = false;
+  popup->OpenSimplePop(nullptr, kSaveFailedText, "");
+}
+
 engine::Task RegisterUserScene::CallRegisterApi(std::string registerName) {
+  // An identity the server knows but this device cannot keep would be lost at
+  // the next start, and the player with it: the store must be writable first.
+  if (!engine::PlayerPrefs::Save()) {
+    engine::LogError("registration: the preference store cannot be written; nothing is sent");
+    ShowSaveFailure();
+    co_return;
+  }
   RegisterUserApiRequest registration;
   registration.uniqueId = engine::DeviceUniqueIdentifier();
   registration.userName = registerName;
   const std::string uniqueId = registration.uniqueId;
+  auto saved = std::make_shared<bool>(false);
   engine::Task registered = CallApiAndWait<RegisterUserApiResponse>(
-      ApiId::registeruser, registration, [uniqueId](const RegisterUserApiResponse& response) {
+      ApiId::registeruser, registration, [uniqueId, saved](const RegisterUserApiResponse& response) {
         // The identity is kept the moment the server has accepted it, so that
         // a failure from here on still finds the player registered.
         engine::PlayerPrefs::SetString(SaveKey::UuId, uniqueId);
         engine::PlayerPrefs::SetString(SaveKey::UserId, response.userId);
-        engine::PlayerPrefs::Save();
+        *saved = engine::PlayerPrefs::Save();
       });
   co_await registered;
+  if (!*saved) {
+    engine::LogError("registration: the server accepted the player but the identity could not be saved");
+    ShowSaveFailure();
+    co_return;
+  }
 
   LoginApiRequest login;
   login.uniqueId = engine::PlayerPrefs::GetString(SaveKey::UuId);

@@ -19,6 +19,7 @@ class RegisterUserScene : public Zenfold::SceneBase {
   static constexpr const char* kNotEnoughText = "名前が短すぎるようです\n\r最低{0}文字を入力して下さい";
   static constexpr const char* kOverText = "名前が長すぎるようです\n\r最高{0}文字までとなります";
   static constexpr const char* kEmptyText = "名前を入れて下さい";
+  static constexpr const char* kSaveFailedText = "データを保存できないため登録できません";
 
   // Opens the text-input popup (not closed by a tap beside it) with its
   // decision going to the confirmation and its errors to a message.
@@ -35,8 +36,11 @@ class RegisterUserScene : public Zenfold::SceneBase {
   // (before anything else can fail), signs in, fetches the equipment, the
   // materials and the notice, and goes to the home scene. A failed call leaves
   // it waiting: the common failure handler reports it, and after a refused
-  // name the input popup is still there for another one.
+  // name the input popup is still there for another one. When the store
+  // cannot be written (checked before anything is sent, and again with the
+  // identity) the player is told and the scene stays where it is.
   engine::Task CallRegisterApi(std::string registerName);
+  static void ShowSaveFailure();
 
  protected:
   engine::Task InitCroutineCore() override;

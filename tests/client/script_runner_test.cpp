@@ -177,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"frames 1\nexpect-text Ui_Popup.uiDetailText 別の文\n",
                     "step 2 failed: expected Ui_Popup.uiDetailText to read \"別の文\", found \"テスト本文\" (line 2: expect-text)"},
         FailureCase{"tap Ui_Title.goNext\n", "step 1 failed: Ui_Title is not open (line 1: tap)"},
+        FailureCase{"key Esc\n", "step 1 failed: no key is called \"Esc\" (line 1: key)"},
         FailureCase{"expect-visible Ui_Popup.noSuchButton\n",
                     "step 1 failed: Ui_Popup has no object named noSuchButton (line 1: expect-visible)"},
         // uiDetailText exists, but not below the title frame.

@@ -55,6 +55,7 @@ TEST(Script, EveryVerbTakesItsArguments) {
       {"hold Ui_ItemList.plate[2] 1.5", {"Ui_ItemList.plate[2]", "1.5"}},
       {"drag Ui_ItemList.scroll 0 -400", {"Ui_ItemList.scroll", "0", "-400"}},
       {"type Ui_PopupInputText.textInputField a b", {"Ui_PopupInputText.textInputField", "a b"}},
+      {"key Escape", {"Escape"}},
       {"expect-text Ui_Popup.uiDetailText a  b", {"Ui_Popup.uiDetailText", "a  b"}},
       {"expect-contains Ui_Popup.uiDetailText a b", {"Ui_Popup.uiDetailText", "a b"}},
       {"expect-visible Ui_Popup.okTransform", {"Ui_Popup.okTransform"}},

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <thread>
 
@@ -28,6 +30,7 @@
 #include "screens/register.h"
 #include "screens/shared_object.h"
 #include "net/api_client.h"
+#include "net/records/json_fields.h"
 #include "net/records.h"
 #include "net/register.h"
 #include "sound/register.h"
@@ -47,7 +50,7 @@ using namespace std::chrono_literals;
 using namespace Zenfold;
 
 constexpr const char* kBasePath = "/vtx-api-0.0.1-SNAPSHOT";
-constexpr const char* kNetworkTail = "\n\r/user/login\n\rエラーが発生しました。\n\rタイトルに戻ります。";
+constexpr const char* kNetworkTail = "\n\rタイトルに戻ります。";
 
 using testsupport::ClosedPort;
 
@@ -115,6 +118,14 @@ class ClientApiFailureTest : public ::testing::Test {
     ASSERT_GT(serverPort, 0);
   }
 
+  // A login route that answers with `handler`.
+  void StartServer(std::function<void(const httplib::Request&, httplib::Response&)> handler) {
+    server = std::make_unique<httplib::Server>();
+    server->Post(std::string(kBasePath) + "/user/login", std::move(handler));
+    serverPort = testsupport::ServeOnLoopback(*server, serverThread);
+    ASSERT_GT(serverPort, 0);
+  }
+
   // A port that accepts connections into its backlog and never answers.
   int SilentPort() {
     silent.emplace();
@@ -137,6 +148,21 @@ class ClientApiFailureTest : public ::testing::Test {
 
   void Screenshot(const std::string& name) {
     app.Screenshot(std::string(RAID_BINARY_DIR) + "/screenshots/" + name + ".png");
+  }
+
+  // Every drawn character of the message stays above the OK button, however long it is.
+  static void ExpectTextClearOfOk(UiPopup* popup) {
+    ASSERT_TRUE(popup->uiDetailText && popup->okTransform);
+    engine::Text& text = *popup->uiDetailText;
+    const engine::Rect ok = popup->okTransform->transform().WorldRect();
+    int drawn = 0;
+    for (int i = 0; i < text.CharacterCount(); ++i) {
+      if (!text.CharacterAt(i).visible) continue;
+      ++drawn;
+      const engine::Rect cell = text.CharacterWorldRect(i);
+      EXPECT_LE(cell.y + cell.h, ok.y) << "character " << i << " reaches the OK button";
+    }
+    EXPECT_GT(drawn, 0);
   }
 
   // A real tap on the OK button through the event system.
@@ -187,8 +213,8 @@ TEST_F(ClientApiFailureTest, AClosedPortShowsTheNetworkFailureAndOkRestartsFromT
   UiPopup* popup = LoginAndWaitForThePopup();
   ASSERT_NE(popup, nullptr) << "no failure popup";
   const std::string text = popup->uiDetailText->text();
-  EXPECT_TRUE(EndsWith(text, kNetworkTail)) << text;
-  EXPECT_GT(text.size(), std::string(kNetworkTail).size()) << "the transport's own error text comes first";
+  EXPECT_EQ(text, std::string("サーバーに接続できませんでした") + kNetworkTail) << "our words, not the transport's";
+  ExpectTextClearOfOk(popup);
   EXPECT_FALSE(popup->IsInvokeCloseByBlackPlate);
   Screenshot("api_failure_network");
   engine::Ref<UiPopup> watched(popup);
@@ -282,6 +308,115 @@ TEST_F(ClientApiFailureTest, TheDebugPanelsBackToTitleClosesEveryScreenAndRefill
   EXPECT_EQ(OpenScreens(), std::vector<std::string>{});
 }
 
+// Peak resident memory of this process so far, in KiB (0 where it cannot be read).
+long PeakResidentKib() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+struct HostileCase {
+  const char* name;
+  std::function<void(const httplib::Request&, httplib::Response&)> answer;
+  const char* textStart;  // what the popup's text starts with
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
+class ClientHostileAnswerTest : public ClientApiFailureTest, public ::testing::WithParamInterface<HostileCase> {};
+
+// A broken or hostile server must not hold the player: its answer ends in the
+// failure popup, and OK goes back to the title like any transport failure.
+TEST_P(ClientHostileAnswerTest, EndsInTheFailurePopup) {
+  const HostileCase& c = GetParam();
+  StartServer(c.answer);
+  Boot(LocalDomain(serverPort));
+  const long memoryBefore = PeakResidentKib();
+  const auto started = std::chrono::steady_clock::now();
+  UiPopup* popup = LoginAndWaitForThePopup();
+  ASSERT_NE(popup, nullptr) << "no failure popup";
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+  // Figures for people, not a check: the machine decides them.
+  std::cout << "[hostile " << c.name << "] popup after " << took.count() << " ms, peak memory +"
+            << (PeakResidentKib() - memoryBefore) / 1024 << " MiB\n";
+  const std::string text = popup->uiDetailText->text();
+  EXPECT_EQ(text.rfind(c.textStart, 0), 0u) << text.substr(0, 200);
+  EXPECT_EQ(successes, 0);
+  engine::Ref<UiPopup> watched(popup);
+  TapOk(popup);
+  ExpectReturnToTitle(watched);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ClientHostileAnswerTest,
+    ::testing::Values(
+        // 50 MB of "[" with no length announced: cut off at the transport's limit.
+        HostileCase{"oversized",
+                    [](const httplib::Request&, httplib::Response& res) {
+                      res.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& sink) {
+                        if (offset >= (50u << 20)) {
+                          sink.done();
+                          return true;
+                        }
+                        static const std::string piece(64 << 10, '[');
+                        return sink.write(piece.data(), piece.size());
+                      });
+                    },
+                    "サーバーの応答が大きすぎます"},
+        // The same with its length announced: refused before the body is read.
+        HostileCase{"oversized_announced",
+                    [](const httplib::Request&, httplib::Response& res) {
+                      res.set_content_provider(50u << 20, "application/json",
+                                               [](size_t offset, size_t length, httplib::DataSink& sink) {
+                                                 static const std::string piece(64 << 10, '[');
+                                                 return sink.write(piece.data(), std::min(length, piece.size()));
+                                               });
+                    },
+                    "サーバーの応答が大きすぎます"},
+        // Within the size limit, but nested a million levels deep.
+        HostileCase{"deep",
+                    [](const httplib::Request&, httplib::Response& res) {
+                      res.set_content(R"({"result":0,"userName":)" + std::string(1 << 20, '['), "application/json");
+                    },
+                    "サーバーの応答を読み取れませんでした"}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ClientApiFailureTest, AMessageTooLongForThePopupEndsAboveItsOkButton) {
+  Boot(LocalDomain(ClosedPort()));
+  std::string lines;
+  for (int i = 0; i < 30; ++i) lines += "サーバーに接続できませんでした\n\r";
+  HttpErrorStruct error;
+  error.IsNetworkError = true;
+  error.ErrorStr = lines;
+  Molvex::SharedObject* root = Molvex::SharedObject::Instance();
+  ASSERT_NE(root, nullptr);
+  root->OnCommonFailed(error);
+  app.Frames(2);
+  auto* popup = dynamic_cast<UiPopup*>(UiUtility::GetUI(UI_ID::Ui_Popup));
+  ASSERT_NE(popup, nullptr);
+  ExpectTextClearOfOk(popup);
+  Screenshot("api_failure_long_message");
+}
+
+// A megabyte-long name in a success answer is taken, but only as much of it as a record keeps.
+TEST_F(ClientApiFailureTest, ALongStringInASuccessAnswerIsCutToWhatARecordKeeps) {
+  StartServer([](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"result":0,"code":0,"message":"","userName":")" + std::string(1 << 20, 'n') + "\"}",
+                    "application/json");
+  });
+  Boot(LocalDomain(serverPort));
+  LoginApiRequest login;
+  login.uniqueId = "device-1";
+  login.userId = "100001";
+  std::optional<std::string> name;
+  api->CallApi<LoginApiResponse>(ApiId::login, login, [&](const LoginApiResponse& r) { name = r.userName; });
+  ASSERT_TRUE(app.FramesUntil([&] { return name.has_value(); }));
+  EXPECT_EQ(*name, std::string(kMaxStringBytes, 'n'));
+  EXPECT_FALSE(UiUtility::IsActive(UI_ID::Ui_Popup));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Codes, ClientServerErrorTest,
     ::testing::Values(
@@ -290,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
         ServerErrorCase{"maintenance_999004", 503, R"({"result":1,"code":999004,"message":"ただいまメンテナンス中です"})",
                         "ただいまメンテナンス中です\n\rタイトルに戻ります。", true},
         ServerErrorCase{"http_404", 404, "no such page",
-                        "HTTP/1.1 404 Not Found(404)\n\r/user/login\n\rエラーが発生しました。\n\rタイトルに戻ります。", true}),
+                        "サーバーでエラーが発生しました(404)\n\rタイトルに戻ります。", true}),
     [](const ::testing::TestParamInfo<ServerErrorCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

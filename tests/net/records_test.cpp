@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/http.h"
 #include "net/records.h"
 
 // Seeing records must not compile the JSON library: the record headers need
@@ -178,6 +179,59 @@ INSTANTIATE_TEST_SUITE_P(Texts, MalformedJsonTest,
                                            MalformedCase{"trailing", R"({"result":1} x)"},
                                            MalformedCase{"bad_utf8", "{\"message\":\"\xff\xfe\"}"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+std::string Nested(int depth, const std::string& inner = "1") {
+  return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+
+TEST(RecordReadTest, NestingBeyondTheLimitIsRefusedBeforeParsing) {
+  GetEndRaidListApiResponse out;
+  // Brackets inside strings, escaped quotes included, are text, not nesting.
+  const std::string quoted = "\"[[[[\\\"{{{{" + std::string(100, '[') + "\"";
+  EXPECT_TRUE(ParseRecord(R"({"message":)" + quoted + "}", out));
+  EXPECT_EQ(out.message.substr(0, 9), "[[[[\"{{{{");
+  EXPECT_TRUE(ParseRecord(R"({"rewards":)" + Nested(kMaxJsonDepth - 1) + "}", out)) << "at the limit";
+  EXPECT_FALSE(ParseRecord(R"({"rewards":)" + Nested(kMaxJsonDepth) + "}", out)) << "one past it";
+  // What a hostile server sends: an endless opening, never closed.
+  EXPECT_FALSE(ParseRecord(std::string(1 << 20, '['), out));
+}
+
+TEST(RecordReadTest, LongStringsKeepTheirFirstWholeCharactersUpToTheLimit) {
+  struct Case { const char* name; std::string text; std::string kept; };
+  const std::string kana = "あ";  // three bytes: 1024 is not a multiple, so the cut falls inside one
+  std::string manyKana;
+  while (manyKana.size() < 4 * kMaxStringBytes) manyKana += kana;
+  const Case cases[] = {
+      {"ascii at the limit", std::string(kMaxStringBytes, 'a'), std::string(kMaxStringBytes, 'a')},
+      {"ascii past it", std::string(1 << 20, 'a'), std::string(kMaxStringBytes, 'a')},
+      {"kana past it", manyKana, manyKana.substr(0, kMaxStringBytes / 3 * 3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RegisterUserApiRequest in;
+    in.userName = c.text;
+    RegisterUserApiRequest out;
+    ASSERT_TRUE(ParseRecord(ToJsonText(in), out));
+    EXPECT_EQ(out.userName, c.kept);
+  }
+}
+
+// The largest answer the game gets, far below what the transport takes.
+TEST(RecordTextTest, TheLargestEndedRaidListFitsTheResponseLimitManyTimesOver) {
+  GetEndRaidListApiResponse list;
+  EndRaid raid;
+  raid.name = "灼熱の竜討伐";
+  raid.enemyName = "炎竜ヴァルグ";
+  raid.startDateTime = "2024/05/01 12:30:00";
+  raid.rewards.push_back({1001, "炎の剣", 1, 1, 1, "説明", "iconC001", 1});
+  raid.weapon = SampleWeapon();
+  raid.armors.resize(4);
+  raid.history.assign(2000, History{3, 123456, 3});
+  list.raids.assign(10, raid);
+  const std::size_t size = ToJsonText(list).size();
+  RecordProperty("ended_raid_list_bytes", static_cast<int>(size));
+  EXPECT_LT(size * 4, engine::kHttpMaxResponseBytes) << size;
+}
 
 struct WrongTypeCase {
   const char* name;

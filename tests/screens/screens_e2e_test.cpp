@@ -13,6 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include <httplib.h>
+
+#include <atomic>
+
+#include "support/loopback.h"
 #include "support/process.h"
 #include "support/server_api.h"
 #include "support/server_process.h"
@@ -225,6 +230,13 @@ TEST_F(ScreensEndToEnd, RegistrationThenLoginThenTheServerGoneDuringLogin) {
   EXPECT_EQ(Prefs(data).value("userId", ""), prefs["userId"].get<std::string>());
 }
 
+TEST_F(ScreensEndToEnd, TheKeyboardTypesDecidesAndGoesBackWherePopupsAllowIt) {
+  const std::string data = work / "data";
+  RunResult run = Play("register_keys.ui", data);
+  ExpectPassed(run, "registration by keyboard");
+  EXPECT_TRUE(Prefs(data).contains("userId")) << "Return registered the name";
+}
+
 TEST_F(ScreensEndToEnd, ATakenNameShowsTheServersMessageAndTheInputStays) {
   Probe probe(server->Port());
   probe.NewPlayer(kName);
@@ -237,6 +249,50 @@ TEST_F(ScreensEndToEnd, ATakenNameShowsTheServersMessageAndTheInputStays) {
   const Json prefs = Prefs(data);
   EXPECT_FALSE(prefs.contains("uuid"));
   EXPECT_FALSE(prefs.contains("userId"));
+}
+
+TEST_F(ScreensEndToEnd, AnUnwritableDataFolderStopsRegistrationBeforeTheServerIsAsked) {
+  // Beneath a plain file no folder can be made, whoever the test runs as.
+  ASSERT_TRUE(work.Write("occupied", "a file, not a folder"));
+  const std::string data = work / "occupied/data";
+  const size_t before = RequestedApis(server->Log()).size();
+  RunResult run = Play("register_unsavable.ui", data);
+  ExpectPassed(run, "registration with an unwritable data folder");
+  EXPECT_EQ(RequestedApis(server->Log()).size(), before) << "no account the device could not keep: " << server->Log();
+  EXPECT_EQ(run.out.find("scene: CharaTop"), std::string::npos);
+}
+
+// The folder can be written when registration starts but no longer when the
+// server's answer arrives (a fake server takes it away meanwhile): the player
+// is told, and the game does not go on to sign in with an identity it lost.
+TEST_F(ScreensEndToEnd, AnIdentityThatCannotBeSavedAfterRegistrationStopsTheGame) {
+  const std::string data = work / "data";
+  std::atomic<int> logins{0};
+  httplib::Server fake;
+  const std::string base = "/vtx-api-0.0.1-SNAPSHOT";
+  fake.Post(base + "/user/register", [&](const httplib::Request&, httplib::Response& res) {
+    std::error_code ec;
+    fs::rename(data, data + ".gone", ec);
+    WriteFile(data, "a file where the folder was");
+    res.set_content(R"({"result":0,"code":0,"message":"","userId":"777"})", "application/json");
+  });
+  fake.Post(base + "/user/login", [&](const httplib::Request&, httplib::Response& res) {
+    ++logins;
+    res.set_content(R"({"result":0,"code":0,"message":"","userName":"x"})", "application/json");
+  });
+  std::thread thread;
+  const int port = testsupport::ServeOnLoopback(fake, thread);
+  ASSERT_GT(port, 0);
+  std::string text = ReadFile(kScripts + "/register_unsavable.ui");
+  for (size_t at; (at = text.find("{NAME}")) != std::string::npos;) text.replace(at, 6, kName);
+  for (size_t at; (at = text.find("{SHOTS}")) != std::string::npos;) text.replace(at, 7, kShots);
+  ASSERT_TRUE(work.Write("unsavable_after.ui", text));
+  RunResult run = testsupport::RunClientScript(work / "unsavable_after.ui", data,
+                                               "127.0.0.1:" + std::to_string(port) + base, 60, {"--log-scenes"});
+  testsupport::StopServing(fake, thread);
+  ExpectPassed(run, "an identity that cannot be saved");
+  EXPECT_EQ(logins.load(), 0) << "no sign-in after the identity was lost";
+  EXPECT_EQ(run.out.find("scene: CharaTop"), std::string::npos);
 }
 
 TEST_F(ScreensEndToEnd, HalfAnIdentityMeansRegistrationWithoutAnyServerCall) {

@@ -53,43 +53,48 @@ HttpErrorStruct ServerError(std::int64_t code, std::string message, std::string 
 }
 
 TEST(FailureMessageTest, TextsAndWhetherOkReturnsToTheTitle) {
+  // The player reads short sentences; what failed where goes to the log.
+  const std::string back = "\n\rタイトルに戻ります。";
+  const std::string serverFailed = "サーバーでエラーが発生しました";
   struct Case {
     const char* name;
     HttpErrorStruct error;
     std::string text;
+    std::string detail;
     bool returnToTitle;
   } cases[] = {
       {"time-out during login",
-       NetworkError("Request timeout: no answer within 30 s", kDomain + "/user/login", true),
-       "Request timeout: no answer within 30 s\n\r/user/login\n\rエラーが発生しました。\n\rタイトルに戻ります。", true},
-      {"connection refused", NetworkError("Couldn't connect to server", kDomain + "/equip/list"),
-       "Couldn't connect to server\n\r/equip/list\n\rエラーが発生しました。\n\rタイトルに戻ります。", true},
+       NetworkError("Request timeout: サーバーから応答がありませんでした", kDomain + "/user/login", true),
+       "Request timeout: サーバーから応答がありませんでした" + back,
+       "/user/login: Request timeout: サーバーから応答がありませんでした", true},
+      {"connection refused", NetworkError("サーバーに接続できませんでした", kDomain + "/equip/list"),
+       "サーバーに接続できませんでした" + back, "/equip/list: サーバーに接続できませんでした", true},
       {"name taken: the server's message only, stay", ServerError(2001, "その名前は既に使われています", kDomain + "/user/register"),
-       "その名前は既に使われています", false},
+       "その名前は既に使われています", "/user/register: server error 2001", false},
       {"maintenance: message and the title line", ServerError(999004, "ただいまメンテナンス中です", kDomain + "/user/login"),
-       "ただいまメンテナンス中です\n\rタイトルに戻ります。", true},
+       "ただいまメンテナンス中です" + back, "/user/login: server error 999004", true},
       {"session error returns", ServerError(1002, "セッションが切れました", kDomain + "/equip/list"),
-       "セッションが切れました\n\rタイトルに戻ります。", true},
+       "セッションが切れました" + back, "/equip/list: server error 1002", true},
       {"validation error stays", ServerError(1001, "入力が正しくありません", kDomain + "/equip/weapon"),
-       "入力が正しくありません", false},
-      {"a code the client does not know stays", ServerError(0, "?", kDomain + "/x"), "?", false},
-      {"404 with a plain body: status and path",
+       "入力が正しくありません", "/equip/weapon: server error 1001", false},
+      {"a code the client does not know stays", ServerError(0, "?", kDomain + "/x"), "?", "/x: server error 0", false},
+      {"404 with a plain body: the status for the player, the line for the log",
        HttpError(404, "HTTP/1.1 404 Not Found", kDomain + "/raid/list", "no such page"),
-       "HTTP/1.1 404 Not Found(404)\n\r/raid/list\n\rエラーが発生しました。\n\rタイトルに戻ります。", true},
+       serverFailed + "(404)" + back, "/raid/list: HTTP/1.1 404 Not Found", true},
       {"500 with an empty body", HttpError(500, "HTTP/1.1 500 Internal Server Error", kDomain + "/raid/end-list"),
-       "HTTP/1.1 500 Internal Server Error(500)\n\r/raid/end-list\n\rエラーが発生しました。\n\rタイトルに戻ります。", true},
-      {"no URL: an empty API name", NetworkError("boom", ""),
-       "boom\n\r\n\rエラーが発生しました。\n\rタイトルに戻ります。", true},
-      {"every occurrence of the domain is cut", NetworkError("x", kDomain + "/a" + kDomain + "/b"),
-       "x\n\r/a/b\n\rエラーが発生しました。\n\rタイトルに戻ります。", true},
-      {"a URL on another domain stays whole", NetworkError("x", "http://other:1/p"),
-       "x\n\rhttp://other:1/p\n\rエラーが発生しました。\n\rタイトルに戻ります。", true},
+       serverFailed + "(500)" + back, "/raid/end-list: HTTP/1.1 500 Internal Server Error", true},
+      {"no URL: an empty API name", NetworkError("boom", ""), "boom" + back, ": boom", true},
+      {"every occurrence of the domain is cut", NetworkError("x", kDomain + "/a" + kDomain + "/b"), "x" + back,
+       "/a/b: x", true},
+      {"a URL on another domain stays whole", NetworkError("x", "http://other:1/p"), "x" + back,
+       "http://other:1/p: x", true},
       {"placeholders in the texts are not expanded again", HttpError(418, "{1}{2}", kDomain + "/{0}"),
-       "{1}{2}(418)\n\r/{0}\n\rエラーが発生しました。\n\rタイトルに戻ります。", true},
+       serverFailed + "(418)" + back, "/{0}: {1}{2}", true},
   };
   for (const Case& c : cases) {
     SharedObject::FailureMessage m = SharedObject::BuildFailureMessage(c.error, kDomain);
     EXPECT_EQ(m.text, c.text) << c.name;
+    EXPECT_EQ(m.detail, c.detail) << c.name;
     EXPECT_EQ(m.returnToTitle, c.returnToTitle) << c.name;
   }
 }
@@ -181,7 +186,7 @@ TEST_F(SharedObjectTest, WithoutAMessagePopupAFatalErrorGoesBackAtOnce) {
   root->OnCommonFailed(ServerError(2001, "その名前は既に使われています", kDomain + "/user/register"));
   EXPECT_NE(resources->weaponAtlas, nullptr) << "an error that stays leaves everything as it was";
 
-  root->OnCommonFailed(NetworkError("Couldn't connect to server", kDomain + "/user/login"));
+  root->OnCommonFailed(NetworkError("サーバーに接続できませんでした", kDomain + "/user/login"));
   EXPECT_EQ(resources->weaponAtlas, nullptr) << "nobody can confirm: the return to the title runs at once";
 }
 

@@ -68,6 +68,21 @@ class HttpTest : public ::testing::Test {
       --inFlight;
       res.set_content(req.get_param_value("n"), "text/plain");
     });
+    // 64 KiB bodies, with a length announced and without one (chunked), so both
+    // ways a body arrives meet the size limit.
+    server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(64 << 10, '['), "application/json");
+    });
+    server.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& sink) {
+        if (offset >= (64u << 10)) {
+          sink.done();
+          return true;
+        }
+        std::string piece(4096, '[');
+        return sink.write(piece.data(), piece.size());
+      });
+    });
     port = testsupport::ServeOnLoopback(server, thread);
     ASSERT_GT(port, 0);
   }
@@ -207,6 +222,26 @@ TEST_F(HttpTest, ConnectionRefusedIsANetworkErrorButNoTimeOut) {
   EXPECT_FALSE(r.timedOut()) << r.error;
   EXPECT_EQ(r.error.find("Request timeout"), std::string::npos) << r.error;
   EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(HttpTest, ABodyOverTheLimitIsATransportErrorAndIsNotKept) {
+  for (const char* path : {"/big", "/big-chunked"}) {
+    SCOPED_TRACE(path);
+    HttpRequest req;
+    req.url = Url(path);
+    req.maxResponseBytes = 16 << 10;
+    HttpResult r = Run(req);
+    EXPECT_TRUE(r.networkError());
+    EXPECT_EQ(r.error.rfind(kHttpTooLargeText, 0), 0u) << r.error;
+    EXPECT_FALSE(r.timedOut());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.body.empty()) << r.body.size() << " bytes kept";
+
+    req.maxResponseBytes = 64 << 10;  // exactly the body: still taken whole
+    HttpResult whole = Run(req);
+    EXPECT_FALSE(whole.networkError()) << whole.error;
+    EXPECT_EQ(whole.body.size(), 64u << 10);
+  }
 }
 
 TEST_F(HttpTest, UnsendableRequestsCompleteWithAnErrorAndSendNothing) {

@@ -268,6 +268,39 @@ TEST_F(DataFolderTest, CorruptStoreIsSetAsideAndTheStoreStartsEmpty) {
   }
 }
 
+TEST_F(DataFolderTest, UnreadableValuesAreDroppedAndEveryReadableKeyIsKept) {
+  struct Case { const char* name; std::string content; };
+  const Case cases[] = {
+      {"a number out of range", R"({"uuid": "abc", "SePlayFlag": 1e999, "userId": "42", "tutorial": 1})"},
+      {"a bad escape among nested values", R"({"uuid": "abc", "x": "\q", "userId": "42", "o": {"a": [1, "}"]}, "tutorial": 1})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(DataDir());
+    fs::create_directories(DataDir());
+    WriteRaw(PlayerPrefs::FilePath(), c.content);
+    PlayerPrefs::Reload();
+
+    EXPECT_EQ(PlayerPrefs::GetString("uuid"), "abc");
+    EXPECT_EQ(PlayerPrefs::GetString("userId"), "42");
+    EXPECT_EQ(PlayerPrefs::GetInt("tutorial"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("SePlayFlag"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("x"));
+    // The file as it was is kept beside the store for whoever looks into it.
+    auto files = FilesIn(DataDir());
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_TRUE(files[1].starts_with("prefs.json.corrupt-")) << files[1];
+    EXPECT_EQ(ReadTextFile(DataDir() + "/" + files[1]).value_or("<missing>"), c.content);
+
+    // The readable rest reaches the disk with the next save that needs one.
+    ASSERT_TRUE(PlayerPrefs::SaveIfChanged());
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetString("uuid"), "abc");
+    EXPECT_EQ(PlayerPrefs::GetString("userId"), "42");
+    EXPECT_EQ(FilesIn(DataDir()).size(), 2u) << "a readable store is not set aside again";
+  }
+}
+
 TEST_F(DataFolderTest, ChangingTheFolderSwitchesStores) {
   PlayerPrefs::SetString("uuid", "first");
   ASSERT_TRUE(PlayerPrefs::Save());

@@ -303,6 +303,33 @@ TEST_F(TextLayoutTest, TruncateDropsLinesThatDoNotFitAndEndsInAnEllipsis) {
   EXPECT_TRUE(none->ComposeAll().empty());
 }
 
+TEST_F(TextLayoutTest, AnyTextLaysOutAtMostTheCharacterLimitAndEndsInAnEllipsis) {
+  const size_t cap = Text::kMaxCharacters;
+  // One line that does not wrap: the ellipsis after the last kept character widens the picture.
+  auto width = [&](std::string text) {
+    Text* t = Label({100, 100}, std::move(text));
+    t->SetOverflow(Text::Overflow::Overflow);
+    EXPECT_LE(static_cast<size_t>(t->CharacterCount()), cap);
+    const auto& bands = t->ComposeAll();
+    return bands.empty() || !bands[0].texture ? 0 : bands[0].texture->width();
+  };
+  const int atLimit = width(std::string(cap, 'a'));
+  const int pastLimit = width(std::string(cap + 1, 'a'));
+  EXPECT_GT(pastLimit, atLimit) << "an ellipsis stands for what was cut";
+  EXPECT_EQ(width(std::string(1 << 20, 'a')), pastLimit) << "a megabyte costs what one character more does";
+
+  // Wrapped and with markup: the ellipsis ends the last line inside the rectangle.
+  std::string tagged;
+  while (tagged.size() < (1u << 20)) tagged += "<color=red>名前</color>";
+  Text* t = Label({600, 100}, tagged);
+  EXPECT_EQ(static_cast<size_t>(t->CharacterCount()), cap);
+  int lastShown = t->CharacterCount() - 1;
+  while (lastShown >= 0 && !t->CharacterAt(lastShown).visible) --lastShown;
+  ASSERT_GT(lastShown, static_cast<int>(cap) - 4) << "only the room of the ellipsis is given up";
+  const Text::Character& last = t->CharacterAt(lastShown);
+  EXPECT_LE(last.rect.x + last.rect.w + 40, 600) << "room for the ellipsis";
+}
+
 TEST_F(TextLayoutTest, BestFitPicksTheLargestSizeThatFits) {
   const std::string text = "ベストフィットは矩形に収まる最大の文字サイズを選びます";
   Text* t = Label({400, 130}, text, 60);
