@@ -151,8 +151,7 @@ struct FailureCase {
   bool closeLoading = false;  // the start-up gauge covers the popup until it is closed
 };
 
-// How a case is named in test lists (CTest names each case by it): its script
-// on one line, so that the names stay the same from one build to the next.
+// How a case is shown in test output: its script on one line.
 void PrintTo(const FailureCase& c, std::ostream* out) {
   std::string text = c.script;
   while (!text.empty() && text.back() == '\n') text.pop_back();
