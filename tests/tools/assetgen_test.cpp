@@ -395,6 +395,13 @@ TEST(AssetgenIcons, EachItemsIconIsDrawnFromTheKindItsNameSays) {
     EXPECT_EQ(assetgen::ArmorKind(n), kind) << name << " " << n.name;
     static const char* const kSlots[] = {"", "head", "arm", "body", "leg"};
     EXPECT_EQ(kSlots[a["_type"].get<int>()], kind) << name << ": the slot it is worn in";
+    // A crown is drawn as one, a hat as a hat.
+    if (name.find("冠") != std::string::npos) {
+      EXPECT_EQ(assetgen::HeadwearKind(n), "crown") << name << " " << n.name;
+    }
+    if (name.find("帽子") != std::string::npos) {
+      EXPECT_TRUE(assetgen::HeadwearKind(n) == "hat" || assetgen::HeadwearKind(n) == "cap") << name << " " << n.name;
+    }
     // Iron is plate (D), leather is E.
     if (name.find("鉄") != std::string::npos) {
       EXPECT_EQ(n.series, 'D') << name;

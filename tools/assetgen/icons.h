@@ -21,6 +21,9 @@ Image DrawMaterialIcon(const IconName& name);
 std::string WeaponKind(const IconName& name);
 bool IsWoodenWeapon(const IconName& name);
 std::string ArmorKind(const IconName& name);
+// What a head piece is drawn as: "hat" or "crown" (F series, even and odd tiers),
+// "cap" (E), "helm" (D); empty for pieces worn elsewhere.
+std::string HeadwearKind(const IconName& name);
 std::string MaterialKind(const IconName& name);
 
 // 96 x 96 element badges, in the order of AttrIconNames(): neutral, fire, water, wind,

@@ -275,6 +275,17 @@ std::string ArmorKind(const IconName& n) {
 }
 
 namespace {
+// The tier an armour picture is drawn at: its row of four, one up for a variant.
+int ArmorTier(const IconName& n) { return n.number / 4 + (n.variant.empty() ? 0 : 1); }
+}  // namespace
+
+std::string HeadwearKind(const IconName& n) {
+  if (ArmorKind(n) != "head") return "";
+  if (n.series == 'F') return ArmorTier(n) % 2 == 0 ? "hat" : "crown";
+  return n.series == 'E' ? "cap" : "helm";
+}
+
+namespace {
 
 void DrawWeapon(Canvas& c, const IconName& n, Rng& rng) {
   const int index = n.number < 100 ? n.number : (n.number - 100) / 16;
@@ -329,9 +340,9 @@ void Stitches(Canvas& c, const std::vector<Vec2>& path, Color color) {
   for (size_t i = 0; i + 1 < path.size(); i += 2) FillCapsule(c, path[i], Lerp(path[i], path[i + 1], 0.6f), 0.9f, color);
 }
 
-void Helmet(Canvas& c, const ArmorLook& a) {
+void Helmet(Canvas& c, const ArmorLook& a, const std::string& headwear) {
   if (a.series == 'F') {
-    if (a.tier % 2 == 0) {  // wizard hat
+    if (headwear == "hat") {  // wizard hat
       std::vector<Vec2> hat = {{36, 86}};
       for (const Vec2& p : Bezier({44, 84}, {58, 40}, {84, 18}, 10)) hat.push_back(p);
       for (const Vec2& p : Bezier({84, 18}, {76, 40}, {88, 84}, 8)) hat.push_back(p);
@@ -513,7 +524,7 @@ void DrawArmor(Canvas& c, const IconName& n, Rng& rng) {
   const int kind = index % 4;
   ArmorLook a;
   a.series = n.series;
-  a.tier = index / 4 + (n.variant.empty() ? 0 : 1);
+  a.tier = ArmorTier(n);
   static const Color kPlate[] = {Hex(0xc4cedb), Hex(0x9ba6b3), Hex(0xb98b52), Hex(0x7b8aa8)};
   static const Color kLeather[] = {Hex(0x9a6238), Hex(0x7a4a2a), Hex(0xb07a44), Hex(0x5e4636)};
   static const Color kCloth[] = {Hex(0x6a4fc8), Hex(0x2a9c96), Hex(0xb63a60), Hex(0x36549a)};
@@ -532,7 +543,7 @@ void DrawArmor(Canvas& c, const IconName& n, Rng& rng) {
   a.gem = kGems[rng.Int(0, 5)];
   a.shine = rng.Range(0.4f, 0.52f);
   switch (kind) {
-    case 0: Helmet(c, a); break;
+    case 0: Helmet(c, a, HeadwearKind(n)); break;
     case 1: Gauntlet(c, a); break;
     case 2: Breastplate(c, a); break;
     default: Boots(c, a); break;
