@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
 #include "support/process.h"
 #include "support/raw_socket.h"
 #include "support/server_api.h"
@@ -58,6 +61,60 @@ TEST_F(TlsServerTest, TheApiAnswersOverVerifiedHttpsAndIsLogged) {
   EXPECT_NE(server_->Log().find("GET /vtx-api-0.0.1-SNAPSHOT"), std::string::npos) << server_->Log();
 }
 
+// One TLS connection that verifies the server against `caFile`, written to and
+// read raw, so that several requests share it.
+class TlsConnection {
+ public:
+  TlsConnection(int port, const std::string& caFile) : socket_(port), ctx_(SSL_CTX_new(TLS_client_method())) {
+    if (!socket_.Connected() || !ctx_ || SSL_CTX_load_verify_locations(ctx_, caFile.c_str(), nullptr) != 1) return;
+    SSL_CTX_set_verify(ctx_, SSL_VERIFY_PEER, nullptr);
+    ssl_ = SSL_new(ctx_);
+    SSL_set_fd(ssl_, socket_.Fd());
+    SSL_set1_host(ssl_, "localhost");
+    connected_ = SSL_connect(ssl_) == 1;
+  }
+  ~TlsConnection() {
+    if (ssl_) SSL_free(ssl_);
+    if (ctx_) SSL_CTX_free(ctx_);
+  }
+  TlsConnection(const TlsConnection&) = delete;
+  TlsConnection& operator=(const TlsConnection&) = delete;
+
+  bool Connected() const { return connected_; }
+  bool Send(const std::string& text) { return SSL_write(ssl_, text.data(), static_cast<int>(text.size())) > 0; }
+  // Everything until the server closes (or the socket's receive limit ends).
+  std::string ReadToClose() {
+    std::string all;
+    char chunk[4096];
+    for (int n; (n = SSL_read(ssl_, chunk, sizeof chunk)) > 0;) all.append(chunk, static_cast<std::size_t>(n));
+    return all;
+  }
+
+ private:
+  RawSocket socket_;
+  SSL_CTX* ctx_;
+  SSL* ssl_ = nullptr;
+  bool connected_ = false;
+};
+
+std::size_t CountOf(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(TlsServerTest, KeepAliveServesSeveralRequestsOnOneConnection) {
+  TlsConnection tls(server_->Port(), files_.cert);
+  ASSERT_TRUE(tls.Connected());
+  const std::string get =
+      "GET " + testsupport::ApiPath(ApiId::getNotificatonText) + " HTTP/1.1\r\nHost: localhost\r\n";
+  ASSERT_TRUE(tls.Send(get + "\r\n"));
+  ASSERT_TRUE(tls.Send(get + "\r\n"));
+  ASSERT_TRUE(tls.Send(get + "Connection: close\r\n\r\n"));
+  const std::string answers = tls.ReadToClose();
+  EXPECT_EQ(CountOf(answers, "HTTP/1.1 401"), 3u) << answers;
+}
+
 TEST_F(TlsServerTest, PlainHttpAndUntrustingClientsGetNoAnswer) {
   // The plain client and the one trusting another certificate both fail at the transport.
   EXPECT_EQ(Api(server_->Port()).Call(ApiId::getNotificatonText).status, 0);
@@ -66,7 +123,7 @@ TEST_F(TlsServerTest, PlainHttpAndUntrustingClientsGetNoAnswer) {
   // A raw plain request: closed with no HTTP answer in clear text.
   RawSocket raw(server_->Port());
   ASSERT_TRUE(raw.Connected());
-  ASSERT_TRUE(raw.Send("GET /vtx-api-0.0.1-SNAPSHOT/getNotificatonText HTTP/1.1\r\nHost: x\r\n\r\n"));
+  ASSERT_TRUE(raw.Send("GET " + testsupport::ApiPath(ApiId::getNotificatonText) + " HTTP/1.1\r\nHost: x\r\n\r\n"));
   bool closed = false;
   std::string answer = raw.ReadToClose(&closed);
   EXPECT_TRUE(closed);

@@ -29,6 +29,7 @@ class RawSocket {
   RawSocket& operator=(const RawSocket&) = delete;
 
   bool Connected() const { return connected_; }
+  int Fd() const { return fd_; }
   bool Send(const std::string& text) { return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size()); }
   // Everything the server sends until it closes (or the receive limit ends).
   std::string ReadToClose(bool* closed = nullptr) {
