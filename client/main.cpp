@@ -9,6 +9,7 @@
 #include "client/script.h"
 #include "client/script_runner.h"
 #include "engine/app.h"
+#include "engine/http.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/resources.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   Zenfold::RegisterNetComponents();
   Molvex::RegisterScreenComponents();
   Molvex::SharedObject::SetApiSettings(opt.apiHost, opt.apiDomain);
+  engine::HttpSetCaFile(opt.apiCaFile);
 
   engine::App app;
   engine::AppOptions appOptions;

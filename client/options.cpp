@@ -13,7 +13,9 @@ const char* Usage() {
          "  --data-dir DIR      preference store and persistent data (default: XDG data folder)\n"
          "  --assets DIR        packaged resources root (default: the built assets)\n"
          "  --api-host HOST     game server host (default 127.0.0.1)\n"
-         "  --api-domain TEXT   replaces everything after \"http://\" in the server address\n"
+         "  --api-domain TEXT   replaces everything after \"http://\" in the server address;\n"
+         "                      the whole address when it starts with http:// or https://\n"
+         "  --api-ca-file FILE  trust the PEM certificates of FILE for https instead of the system's\n"
          "  --script FILE       run a UI script; exit 0 when every step passed\n"
          "  --timeout S         give up (exit 1) after S seconds\n"
          "  --replay FILE       play the ended raid of FILE (a record or a getEndRaidList answer) without a server\n"
@@ -52,6 +54,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--assets") ok = value(o.assetsDir);
     else if (a == "--api-host") ok = value(o.apiHost);
     else if (a == "--api-domain") ok = value(o.apiDomain);
+    else if (a == "--api-ca-file") ok = value(o.apiCaFile);
     else if (a == "--script") ok = value(o.script);
     else if (a == "--replay") ok = value(o.replay);
     else { error = "unknown option " + a; ok = false; }

@@ -15,7 +15,8 @@ struct Options {
   std::string dataDir;
   std::string assetsDir;
   std::string apiHost = "127.0.0.1";
-  std::string apiDomain;  // replaces everything after "http://" when set
+  std::string apiDomain;  // replaces everything after "http://" when set, or the whole address with a scheme
+  std::string apiCaFile;  // PEM certificates trusted for https instead of the system store
   std::string script;
   std::string replay;  // an ended raid to replay without a server
   double timeoutSeconds = 0;

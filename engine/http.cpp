@@ -180,6 +180,14 @@ std::string Describe(CURLcode code) {
   }
 }
 
+std::mutex caFileMutex;
+std::string caFile;  // guarded by caFileMutex: set on the main thread, read by the worker
+
+std::string CaFile() {
+  std::lock_guard lock(caFileMutex);
+  return caFile;
+}
+
 HttpResult Perform(CURL* curl, const Job& job) {
   HttpResult result;
   const HttpRequest& req = job.request;
@@ -198,6 +206,8 @@ HttpResult Perform(CURL* curl, const Job& job) {
   char detail[CURL_ERROR_SIZE] = {0};
   Transfer transfer{&job, &result};
   curl_easy_setopt(curl, CURLOPT_URL, req.url.c_str());
+  const std::string trusted = CaFile();
+  if (!trusted.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, trusted.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
@@ -301,6 +311,11 @@ HttpRequestId HttpSend(HttpRequest request, HttpCompletion onComplete) {
 void HttpCancel(HttpRequestId id) { TheWorker().Cancel(id); }
 
 void HttpShutdown() { TheWorker().Shutdown(); }
+
+void HttpSetCaFile(std::string path) {
+  std::lock_guard lock(caFileMutex);
+  caFile = std::move(path);
+}
 
 std::string FormUrlEncode(const std::vector<std::pair<std::string, std::string>>& fields) {
   static constexpr char kHex[] = "0123456789ABCDEF";

@@ -74,6 +74,11 @@ HttpRequestId HttpSend(HttpRequest request, HttpCompletion onComplete);
 void HttpCancel(HttpRequestId id);
 void HttpShutdown();
 
+// The PEM file of the certificates https requests trust instead of the system
+// store (curl's CAINFO), e.g. a test server's self-signed one; empty (the
+// default): the system store. Applies to requests started afterwards.
+void HttpSetCaFile(std::string path);
+
 // application/x-www-form-urlencoded text of the fields, in order.
 std::string FormUrlEncode(const std::vector<std::pair<std::string, std::string>>& fields);
 

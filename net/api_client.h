@@ -44,9 +44,13 @@ class ApiClient : public SingletonComponent<ApiClient> {
   std::vector<engine::Ref<HttpClient>> httpClients;
   std::string cookie;  // the JSESSIONID pair of the last response that set one; memory only
 
-  // The URL prefix of every API: Protocol + the host, port and base path set here.
+  // The URL prefix of every API: Protocol + the host, port and base path set
+  // here, or the text itself when it starts with "http://" or "https://".
   const std::string& Domain() const { return connectDomain; }
-  void SetDomain(const std::string& hostPortAndPath) { connectDomain = std::string(Protocol) + hostPortAndPath; }
+  void SetDomain(const std::string& hostPortAndPath) {
+    const bool hasScheme = hostPortAndPath.starts_with("http://") || hostPortAndPath.starts_with("https://");
+    connectDomain = hasScheme ? hostPortAndPath : std::string(Protocol) + hostPortAndPath;
+  }
 
   int TimeOutTime = 30;  // seconds, handed to the worker before each request
   ErrorCallback OnCommonFailedCallback;

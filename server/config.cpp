@@ -65,6 +65,8 @@ std::string UsageText() {
          "  --register-per-device N   new players per hour from one device (default 3)\n"
          "  --register-per-address N  new players per hour from one address (default 30)\n"
          "  --sessions-per-player N   open sessions a player keeps; a new login ends the oldest (default 5)\n"
+         "  --tls-cert FILE      serve HTTPS with this PEM certificate (chain); needs --tls-key\n"
+         "  --tls-key FILE       the PEM private key of --tls-cert\n"
          "  --help\n"
          "Prints \"listening on PORT\" on stdout once it accepts connections.\n";
 }
@@ -149,10 +151,17 @@ ParseResult ParseFlags(int argc, char** argv) {
       if (!number(1, 3600, config.bodyTimeout)) return fail("--body-timeout needs seconds (1 or more)");
     } else if (flag == "--idle-timeout") {
       if (!number(1, 3600, config.idleTimeout)) return fail("--idle-timeout needs seconds (1 or more)");
+    } else if (flag == "--tls-cert") {
+      if (!value(text) || text.empty()) return fail("--tls-cert needs a file");
+      config.tlsCert = text;
+    } else if (flag == "--tls-key") {
+      if (!value(text) || text.empty()) return fail("--tls-key needs a file");
+      config.tlsKey = text;
     } else {
       return fail("unknown option " + std::string(flag));
     }
   }
+  if (config.tlsCert.empty() != config.tlsKey.empty()) return fail("--tls-cert and --tls-key go together");
   if (config.dbPath.empty()) config.dbPath = DefaultDbPath();
   result.config = std::move(config);
   return result;

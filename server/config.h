@@ -30,6 +30,9 @@ struct ServerConfig {
   int registerPerDevice = 3;
   int registerPerAddress = 30;
   int sessionsPerPlayer = 5;  // a login beyond this ends the player's oldest session
+  // HTTPS when both are set (PEM files); plain HTTP when neither is.
+  std::string tlsCert;
+  std::string tlsKey;
 };
 
 struct ParseResult {

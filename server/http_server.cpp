@@ -5,8 +5,10 @@
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
+#include <boost/asio/ssl/stream.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl/ssl_stream.hpp>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -59,12 +61,15 @@ ApiReply ReadErrorReply(const beast::error_code& ec) {
 // A connection over the limits: the 503 goes out in one non-blocking write
 // (it fits any socket buffer) and the descriptor is closed at once, so refusing
 // costs no coroutine and no waiting on the client.
-void Refuse(tcp::socket& socket) {
+// Over TLS there is no handshake to spend on it: the connection is only closed.
+void Refuse(tcp::socket& socket, bool tls) {
   beast::error_code ec;
-  std::ostringstream wire;
-  wire << MakeResponse(ErrorReply(errors::Busy()), 11, false);
-  socket.non_blocking(true, ec);
-  socket.send(asio::buffer(wire.str()), 0, ec);
+  if (!tls) {
+    std::ostringstream wire;
+    wire << MakeResponse(ErrorReply(errors::Busy()), 11, false);
+    socket.non_blocking(true, ec);
+    socket.send(asio::buffer(wire.str()), 0, ec);
+  }
   socket.shutdown(tcp::socket::shutdown_both, ec);
   socket.close(ec);
   LogRequest("-", "-", 503, 0.0);
@@ -93,13 +98,15 @@ class ConnectionSlot {
 
 bool IsClosed(const beast::error_code& ec) {
   return ec == http::error::end_of_stream || ec == beast::error::timeout || ec == asio::error::connection_reset ||
-         ec == asio::error::eof || ec == asio::error::operation_aborted;
+         ec == asio::error::eof || ec == asio::error::operation_aborted || ec == asio::ssl::error::stream_truncated;
 }
 
-asio::awaitable<void> Serve(tcp::socket socket, WorkerPools workers, Router& router, const ServerConfig& config,
-                            std::shared_ptr<HttpServer::Limits> limits, std::string address) {
-  ConnectionSlot slot(std::move(limits), address);
-  beast::tcp_stream stream(std::move(socket));
+// The requests of one connection, over plain TCP or TLS alike; deadlines are
+// set on the TCP layer underneath.
+template <class Stream>
+asio::awaitable<void> ServeRequests(Stream& stream, WorkerPools workers, Router& router, const ServerConfig& config,
+                                    const std::string& address) {
+  beast::tcp_stream& tcpLayer = beast::get_lowest_layer(stream);
   beast::flat_buffer buffer;
   beast::error_code ec;
   const auto headerTimeout = std::chrono::seconds(config.headerTimeout);
@@ -108,23 +115,23 @@ asio::awaitable<void> Serve(tcp::socket socket, WorkerPools workers, Router& rou
     parser.body_limit(kBodyLimit);
     if (!first && buffer.size() == 0) {
       // Between requests: the idle limit runs until the next request's first byte.
-      stream.expires_after(std::chrono::seconds(config.idleTimeout));
+      tcpLayer.expires_after(std::chrono::seconds(config.idleTimeout));
       std::size_t n =
           co_await stream.async_read_some(buffer.prepare(4096), asio::redirect_error(asio::use_awaitable, ec));
       if (ec) break;
       buffer.commit(n);
     }
-    stream.expires_after(headerTimeout);
+    tcpLayer.expires_after(headerTimeout);
     co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
     if (!ec && !parser.is_done()) {
-      stream.expires_after(std::chrono::seconds(config.bodyTimeout));
+      tcpLayer.expires_after(std::chrono::seconds(config.bodyTimeout));
       co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
     }
     if (IsClosed(ec)) break;
     if (ec) {
       // Malformed or oversized: answer once and close, the stream cannot be trusted any more.
       auto res = MakeResponse(ReadErrorReply(ec), 11, false);
-      stream.expires_after(kWriteTimeout);
+      tcpLayer.expires_after(kWriteTimeout);
       co_await http::async_write(stream, res, asio::redirect_error(asio::use_awaitable, ec));
       LogRequest("-", "-", static_cast<int>(res.result_int()), 0.0);
       break;
@@ -141,19 +148,42 @@ asio::awaitable<void> Serve(tcp::socket socket, WorkerPools workers, Router& rou
     const unsigned version = req.version();
 
     auto started = std::chrono::steady_clock::now();
-    stream.expires_never();  // the worker's time is not the client's idle time
+    tcpLayer.expires_never();  // the worker's time is not the client's idle time
     asio::thread_pool& pool = router.IsReadOnly(request.method, request.target) ? workers.reads : workers.writes;
     ApiReply reply = co_await asio::co_spawn(
         pool, [&router, &request]() -> asio::awaitable<ApiReply> { co_return router.Handle(request); },
         asio::use_awaitable);
     auto res = MakeResponse(reply, version, keepAlive);
-    stream.expires_after(kWriteTimeout);
+    tcpLayer.expires_after(kWriteTimeout);
     co_await http::async_write(stream, res, asio::redirect_error(asio::use_awaitable, ec));
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     LogRequest(request.method, request.target, reply.status, ms);
     if (ec || !keepAlive) break;
   }
-  stream.socket().shutdown(tcp::socket::shutdown_send, ec);
+}
+
+asio::awaitable<void> Serve(tcp::socket socket, WorkerPools workers, Router& router, const ServerConfig& config,
+                            asio::ssl::context* tls, std::shared_ptr<HttpServer::Limits> limits,
+                            std::string address) {
+  ConnectionSlot slot(std::move(limits), address);
+  beast::error_code ec;
+  if (!tls) {
+    beast::tcp_stream stream(std::move(socket));
+    co_await ServeRequests(stream, workers, router, config, address);
+    stream.socket().shutdown(tcp::socket::shutdown_send, ec);
+    co_return;
+  }
+  beast::ssl_stream<beast::tcp_stream> stream(beast::tcp_stream(std::move(socket)), *tls);
+  // The handshake counts against the first request's header deadline.
+  beast::get_lowest_layer(stream).expires_after(std::chrono::seconds(config.headerTimeout));
+  co_await stream.async_handshake(asio::ssl::stream_base::server, asio::redirect_error(asio::use_awaitable, ec));
+  // Not TLS (a plain HTTP request), an old protocol or a client gone quiet: nothing to answer.
+  if (ec) co_return;
+  co_await ServeRequests(stream, workers, router, config, address);
+  // close_notify, bounded like a write; the peer's reply is not waited for beyond that.
+  beast::get_lowest_layer(stream).expires_after(kWriteTimeout);
+  co_await stream.async_shutdown(asio::redirect_error(asio::use_awaitable, ec));
+  beast::get_lowest_layer(stream).socket().shutdown(tcp::socket::shutdown_send, ec);
 }
 
 int OpenSpare() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
@@ -163,6 +193,7 @@ struct AcceptContext {
   WorkerPools workers;
   Router& router;
   const ServerConfig& config;
+  asio::ssl::context* tls;
   int maxConnections;
   std::shared_ptr<HttpServer::Limits> limits;
   int& spareFd;
@@ -196,11 +227,11 @@ asio::awaitable<void> AcceptLoop(AcceptContext c) {
     auto it = c.limits->perAddress.find(address);
     int fromAddress = it == c.limits->perAddress.end() ? 0 : it->second;
     if (c.limits->open >= c.maxConnections || fromAddress >= c.config.maxPerAddress) {
-      Refuse(socket);
+      Refuse(socket, c.tls != nullptr);
       continue;
     }
     asio::co_spawn(c.acceptor.get_executor(),
-                   Serve(std::move(socket), c.workers, c.router, c.config, c.limits, std::move(address)),
+                   Serve(std::move(socket), c.workers, c.router, c.config, c.tls, c.limits, std::move(address)),
                    asio::detached);
   }
 }
@@ -218,11 +249,13 @@ int CapToDescriptors(const ServerConfig& config) {
 
 }  // namespace
 
-HttpServer::HttpServer(asio::io_context& io, WorkerPools workers, Router& router, const ServerConfig& config)
+HttpServer::HttpServer(asio::io_context& io, WorkerPools workers, Router& router, const ServerConfig& config,
+                       asio::ssl::context* tls)
     : io_(io),
       workers_(workers),
       router_(router),
       config_(config),
+      tls_(tls),
       maxConnections_(CapToDescriptors(config)),
       acceptor_(io),
       spareFd_(OpenSpare()) {
@@ -246,7 +279,7 @@ unsigned short HttpServer::Listen(const std::string& address, unsigned short por
 }
 
 void HttpServer::Start() {
-  asio::co_spawn(io_, AcceptLoop({acceptor_, workers_, router_, config_, maxConnections_, limits_, spareFd_}),
+  asio::co_spawn(io_, AcceptLoop({acceptor_, workers_, router_, config_, tls_, maxConnections_, limits_, spareFd_}),
                  asio::detached);
 }
 

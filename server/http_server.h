@@ -13,12 +13,18 @@
 //   (of the connection, for the first request), its body within `bodyTimeout`
 //   after them; a keep-alive connection idle for `idleTimeout` is closed.
 // Connection counts live on the I/O thread only.
+//
+// [TLS] Given a TLS context, every connection is HTTPS: the handshake must end
+// within `headerTimeout`, a connection that fails it (plain HTTP included) is
+// closed without an answer, and one over the limits is closed without the 503.
+// Everything else is the same code for both.
 #pragma once
 
 #include <utility>  // before asio: C++20 coroutine support in Boost 1.74 needs it
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <map>
 #include <memory>
@@ -36,8 +42,9 @@ struct WorkerPools {
 
 class HttpServer {
  public:
+  // `tls`: HTTPS with this context (kept by the caller); null: plain HTTP.
   HttpServer(boost::asio::io_context& io, WorkerPools workers, Router& router,
-             const ServerConfig& config);
+             const ServerConfig& config, boost::asio::ssl::context* tls = nullptr);
   ~HttpServer();
 
   // Binds and listens; returns the bound port (useful with port 0). Throws on failure.
@@ -61,6 +68,7 @@ class HttpServer {
   WorkerPools workers_;
   Router& router_;
   const ServerConfig& config_;
+  boost::asio::ssl::context* tls_;
   int maxConnections_;
   boost::asio::ip::tcp::acceptor acceptor_;
   // Shared with the connections: a connection's coroutine may be destroyed

@@ -19,6 +19,7 @@
 #include "server/router.h"
 #include "server/scheduler.h"
 #include "server/storage.h"
+#include "server/tls.h"
 
 namespace {
 
@@ -46,6 +47,16 @@ int main(int argc, char** argv) {
   }
   const ServerConfig& config = *parsed.config;
   std::signal(SIGPIPE, SIG_IGN);
+  // A bad certificate or key is a command-line mistake, told before anything is opened.
+  std::unique_ptr<boost::asio::ssl::context> tls;
+  if (!config.tlsCert.empty()) {
+    try {
+      tls = MakeTlsContext(config.tlsCert, config.tlsKey);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "raid_server: %s\n", e.what());
+      return 2;
+    }
+  }
   try {
     GameData data = GameData::Load(config.masterFile, config.rulesFile);
     std::filesystem::path dbPath(config.dbPath);
@@ -58,7 +69,7 @@ int main(int argc, char** argv) {
     boost::asio::io_context io(1);
     boost::asio::thread_pool readers(static_cast<std::size_t>(config.threads));
     boost::asio::thread_pool writers(static_cast<std::size_t>(config.threads));
-    HttpServer server(io, {readers, writers}, router, config);
+    HttpServer server(io, {readers, writers}, router, config, tls.get());
     unsigned short port = server.Listen(config.bind, static_cast<unsigned short>(config.port));
     Scheduler scheduler(io, writers, state);
 
@@ -75,8 +86,8 @@ int main(int argc, char** argv) {
     std::printf("listening on %u\n", static_cast<unsigned>(port));
     std::fflush(stdout);
     // Plain status lines next to the request log (not warnings).
-    std::fprintf(stderr, "raid_server: port %u, db %s%s\n", static_cast<unsigned>(port), config.dbPath.c_str(),
-                 config.maintenance ? ", maintenance mode" : "");
+    std::fprintf(stderr, "raid_server: port %u (%s), db %s%s\n", static_cast<unsigned>(port),
+                 tls ? "https" : "http", config.dbPath.c_str(), config.maintenance ? ", maintenance mode" : "");
     io.run();
     // Requests already on a worker finish (and commit) before the database closes.
     readers.join();

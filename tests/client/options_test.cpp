@@ -8,7 +8,7 @@ TEST(Options, ParsesTheCommandLineContract) {
   std::string error;
   auto o = ParseOptions({"--headless", "--frames", "120", "--screenshot", "a.png", "--log-scenes", "--data-dir", "/tmp/d",
                          "--assets", "/tmp/a", "--api-host", "example.org", "--api-domain", "127.0.0.1:5000/x",
-                         "--script", "s.txt", "--timeout", "2.5"},
+                         "--api-ca-file", "ca.pem", "--script", "s.txt", "--timeout", "2.5"},
                         error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -19,6 +19,7 @@ TEST(Options, ParsesTheCommandLineContract) {
   EXPECT_EQ(o->assetsDir, "/tmp/a");
   EXPECT_EQ(o->apiHost, "example.org");
   EXPECT_EQ(o->apiDomain, "127.0.0.1:5000/x");
+  EXPECT_EQ(o->apiCaFile, "ca.pem");
   EXPECT_EQ(o->script, "s.txt");
   EXPECT_DOUBLE_EQ(o->timeoutSeconds, 2.5);
   auto d = ParseOptions({}, error);
@@ -30,7 +31,7 @@ TEST(Options, ParsesTheCommandLineContract) {
 
 TEST(Options, RejectsBadCommandLinesWithAReason) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frames"}, {"--frames", "abc"}, {"--frames", "-3"}, {"--frames", "1.5"}, {"--timeout", "x"}, {"--bogus"}};
+      {"--frames"}, {"--frames", "abc"}, {"--frames", "-3"}, {"--frames", "1.5"}, {"--timeout", "x"}, {"--bogus"}, {"--api-ca-file"}};
   for (const auto& args : bad) {
     std::string error;
     EXPECT_FALSE(ParseOptions(args, error)) << args[0];

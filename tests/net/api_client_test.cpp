@@ -238,6 +238,18 @@ TEST_F(ApiClientTest, ACallGoesToTheDomainPlusPathAndKeepsTheSessionCookie) {
   EXPECT_EQ(Worker()->TimeOutTime, 30);
 }
 
+TEST_F(ApiClientTest, TheDomainGetsHttpInFrontUnlessItNamesItsScheme) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"127.0.0.1:38080/vtx", "http://127.0.0.1:38080/vtx"},
+      {"https://raid.example:443/vtx", "https://raid.example:443/vtx"},
+      {"http://10.0.0.2:8080/vtx", "http://10.0.0.2:8080/vtx"},
+  };
+  for (const auto& [given, url] : cases) {
+    api->SetDomain(given);
+    EXPECT_EQ(api->Domain(), url);
+  }
+}
+
 TEST_F(ApiClientTest, GetAndJsonPostCarryTheCookieAndAFormCarriesTheStoredIdentityInstead) {
   api->cookie = "JSESSIONID=S1";
   engine::PlayerPrefs::SetString(SaveKey::UuId, "device-9");

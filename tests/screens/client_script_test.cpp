@@ -18,6 +18,7 @@
 #include "support/server_api.h"
 #include "support/server_process.h"
 #include "support/temp_dir.h"
+#include "support/test_certificate.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ class ClientScriptTest : public ::testing::Test {
       out << testsupport::ReadFile(scripts / (name + ".txt"));
     }
     const testsupport::RunResult run =
-        testsupport::RunClientScript(script.string(), dir_ / "client", server_->ApiDomain(), 120);
+        testsupport::RunClientScript(script.string(), dir_ / "client", ClientDomain(), 120, ClientArgs());
     output_ = run.out + run.err;
     fs::remove(script);
     return run.exitCode;
@@ -78,6 +79,9 @@ class ClientScriptTest : public ::testing::Test {
   }
   // Extra raid_server options (its raid schedule); none by default.
   virtual std::vector<std::string> ServerArgs() const { return {}; }
+  // The client's --api-domain, and options added to its command line.
+  virtual std::string ClientDomain() const { return server_->ApiDomain(); }
+  virtual std::vector<std::string> ClientArgs() const { return {}; }
 
   std::string output_;
 
@@ -126,6 +130,28 @@ TEST_F(ClientScriptTest, AfterDeletingTheLocalSaveDataTheNextStartRegistersAnew)
   EXPECT_EQ(prefs, nlohmann::json::object()) << "every key is gone from the stored preferences";
   ASSERT_EQ(Play("debug_after_delete", ""), 0) << output_;
   EXPECT_EQ(CountLines(ServerLog(), "/user/register 200"), 2);
+}
+
+// The server over HTTPS with a certificate made for the run; the client is
+// given the full https:// address and trusts that certificate alone.
+class TlsClientScriptTest : public ClientScriptTest {
+ protected:
+  std::vector<std::string> ServerArgs() const override {
+    const auto made = testsupport::MakeSelfSignedCertificate();
+    EXPECT_TRUE(certDir_.Write("cert.pem", made.certPem) && certDir_.Write("key.pem", made.keyPem));
+    return {"--tls-cert", certDir_ / "cert.pem", "--tls-key", certDir_ / "key.pem"};
+  }
+  std::string ClientDomain() const override { return "https://" + ClientScriptTest::ClientDomain(); }
+  std::vector<std::string> ClientArgs() const override { return {"--api-ca-file", certDir_ / "cert.pem"}; }
+
+ private:
+  testsupport::TempDir certDir_{"raid_tls_client"};
+};
+
+TEST_F(TlsClientScriptTest, ANewPlayerSignsUpAndPlaysOverHttps) {
+  ASSERT_EQ(Play("material_list"), 0) << output_;
+  EXPECT_EQ(CountLines(ServerLog(), "/user/register 200"), 1);
+  EXPECT_EQ(CountLines(ServerLog(), "/user/login 200"), 1);
 }
 
 // Raids on a schedule of minutes: the nearest starts within ten minutes, the

@@ -27,7 +27,7 @@ TEST(ServerFlagsTest, DefaultsAndEveryFlag) {
                     "--max-connections", "100", "--max-per-address", "7", "--header-timeout", "3", "--body-timeout",
                     "4", "--idle-timeout", "6", "--write-wait", "250",
                     "--register-per-device", "1", "--register-per-address", "9",
-                    "--sessions-per-player", "2"});
+                    "--sessions-per-player", "2", "--tls-cert", "c.pem", "--tls-key", "k.pem"});
   ASSERT_TRUE(set.config);
   EXPECT_EQ(set.config->port, 0);
   EXPECT_EQ(set.config->bind, "0.0.0.0");
@@ -47,6 +47,9 @@ TEST(ServerFlagsTest, DefaultsAndEveryFlag) {
   EXPECT_EQ(set.config->registerPerDevice, 1);
   EXPECT_EQ(set.config->registerPerAddress, 9);
   EXPECT_EQ(set.config->sessionsPerPlayer, 2);
+  EXPECT_EQ(set.config->tlsCert, "c.pem");
+  EXPECT_EQ(set.config->tlsKey, "k.pem");
+  EXPECT_TRUE(defaults.config->tlsCert.empty());
 }
 
 TEST(ServerFlagsTest, BadFlagsFailWithUsage) {
@@ -54,7 +57,8 @@ TEST(ServerFlagsTest, BadFlagsFailWithUsage) {
       {"--port"}, {"--port", "65536"}, {"--port", "-1"}, {"--port", "12a"}, {"--raid-every", "0"},
       {"--threads", "0"}, {"--bogus"}, {"--db"}, {"--max-connections", "0"}, {"--max-per-address", "x"},
       {"--header-timeout", "0"}, {"--idle-timeout"}, {"--write-wait", "60001"},
-      {"--register-per-device", "0"}, {"--sessions-per-player", "0"}};
+      {"--register-per-device", "0"}, {"--sessions-per-player", "0"},
+      {"--tls-cert", "c.pem"}, {"--tls-key", "k.pem"}, {"--tls-cert"}, {"--tls-cert", "", "--tls-key", "k.pem"}};
   for (const auto& args : bad) {
     auto r = Parse(args);
     EXPECT_FALSE(r.config) << args[0];

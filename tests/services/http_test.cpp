@@ -13,11 +13,14 @@
 #include <chrono>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "engine/main_thread.h"
 #include "support/loopback.h"
+#include "support/temp_dir.h"
+#include "support/test_certificate.h"
 
 namespace engine {
 namespace {
@@ -352,6 +355,48 @@ TEST_F(HttpTest, ShutdownAbortsARunningTransfer) {
   EXPECT_TRUE(returned) << "shutdown waited for the server instead of aborting";
   MainThreadQueue::Pump();
   EXPECT_FALSE(called);
+}
+
+// An HTTPS server with a certificate made for the run: trusted through the CA
+// file setting, refused with the system store alone.
+TEST(HttpsTest, TheCaFileSettingDecidesWhetherASelfSignedServerIsTrusted) {
+  testsupport::TempDir dir("raid_https");
+  const auto made = testsupport::MakeSelfSignedCertificate();
+  ASSERT_TRUE(dir.Write("cert.pem", made.certPem) && dir.Write("key.pem", made.keyPem));
+  httplib::SSLServer server((dir / "cert.pem").c_str(), (dir / "key.pem").c_str());
+  ASSERT_TRUE(server.is_valid());
+  server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
+  std::thread thread;
+  const int port = testsupport::ServeOnLoopback(server, thread);
+  ASSERT_GT(port, 0);
+
+  auto fetch = [&] {
+    std::optional<HttpResult> out;
+    HttpRequest request;
+    request.url = "https://127.0.0.1:" + std::to_string(port) + "/hello";
+    request.timeoutSeconds = 20;
+    HttpSend(std::move(request), [&](HttpResult r) { out = std::move(r); });
+    for (auto until = std::chrono::steady_clock::now() + 30s; !out && std::chrono::steady_clock::now() < until;) {
+      MainThreadQueue::Pump();
+      std::this_thread::sleep_for(2ms);
+    }
+    return out.value_or(HttpResult{});
+  };
+
+  HttpResult untrusted = fetch();
+  EXPECT_TRUE(untrusted.networkError());
+  EXPECT_EQ(untrusted.status, 0);
+
+  HttpSetCaFile(dir / "cert.pem");
+  HttpResult trusted = fetch();
+  HttpSetCaFile({});
+  EXPECT_FALSE(trusted.networkError()) << trusted.error;
+  EXPECT_EQ(trusted.status, 200);
+  EXPECT_EQ(trusted.body, "secure");
+
+  HttpShutdown();
+  testsupport::StopServing(server, thread);
+  MainThreadQueue::Clear();
 }
 
 TEST(FormUrlEncode, EncodesNamesAndValuesInOrder) {

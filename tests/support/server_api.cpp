@@ -36,7 +36,12 @@ bool IsGet(Zenfold::ApiId id) {
 
 Reply Api::Raw(const std::string& method, const std::string& path, const std::string& body,
                const std::string& contentType, const std::string& cookie) const {
-  httplib::Client client("127.0.0.1", port_);
+  const std::string scheme = caFile_.empty() ? "http://" : "https://";
+  httplib::Client client(scheme + "127.0.0.1:" + std::to_string(port_));
+  if (!caFile_.empty()) {
+    client.set_ca_cert_path(caFile_.c_str());
+    client.enable_server_certificate_verification(true);
+  }
   client.set_read_timeout(30, 0);
   httplib::Headers headers;
   if (!cookie.empty()) headers.emplace("Cookie", cookie);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +29,8 @@ bool IsGet(Zenfold::ApiId id);
 class Api {
  public:
   explicit Api(int port) : port_(port) {}
+  // Over HTTPS, trusting only the certificate(s) of `caFile` (PEM).
+  Api(int port, std::string caFile) : port_(port), caFile_(std::move(caFile)) {}
   // Calls an API the way the catalogue says: GET with cookie, or POST with the JSON body.
   Reply Call(Zenfold::ApiId id, const Json& body = Json::object(), const std::string& cookie = {}) const;
   Reply Raw(const std::string& method, const std::string& path, const std::string& body,
@@ -35,6 +38,7 @@ class Api {
 
  private:
   int port_;
+  std::string caFile_;  // empty: plain HTTP
 };
 
 struct Player {
