@@ -266,7 +266,7 @@ TEST(CreditListTest, TheShippedListNamesEveryPackageTheGameShipsWithItsLicence) 
       {"SDL2_mixer", "zlib License"},                 {"libcurl", "curl License"},
       {"OpenSSL", "Apache License 2.0"},              {"JSON for Modern C++ (nlohmann-json)", "MIT License"},
       {"SQLite", "Public Domain"},                    {"Boost (Beast, Asio)", "Boost Software License 1.0"},
-      {"ICU", "Unicode License v3"},
+      {"ICU", "Unicode License (MIT)"},
   };
   for (const Case& k : shipped) {
     bool found = false;
