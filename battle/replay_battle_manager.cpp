@@ -2,12 +2,11 @@
 
 #include <charconv>
 
-#include "core/service.h"
 #include "engine/log.h"
 #include "engine/template.h"
 #include "engine/time.h"
 #include "frame/scene_transition_manager.h"
-#include "sound/sound_manager.h"
+#include "sound/sound_utility.h"
 #include "util/text_format.h"
 
 namespace Molvex {
@@ -16,10 +15,6 @@ namespace {
 
 using Command = BattleCommandData::CommandType;
 using Action = BattleCommandData::ActionType;
-
-void PlaySelectSound() {
-  if (SoundManager* sound = Zenfold::Service<SoundManager>::Get()) sound->PlayButtonSelectSE();
-}
 
 }  // namespace
 
@@ -182,7 +177,7 @@ void BattleManager::PlayDamageEffect(BaseCharaAnim* defender, const BattleComman
 }
 
 void BattleManager::OnClickBattleSpeed() {
-  PlaySelectSound();
+  SoundUtility::PlaySysemSe(1);  // the button select sound
   _battleSpeed += 1;
   if (_battleSpeed > MaxBattleSpeed) _battleSpeed = 1;
   engine::Time::SetTimeScale(static_cast<float>(_battleSpeed));
@@ -196,7 +191,7 @@ void BattleManager::SetSpeedButtonText() {
 }
 
 void BattleManager::OnClickBattleFinish() {
-  PlaySelectSound();
+  SoundUtility::PlaySysemSe(1);  // the button select sound
   FinishBattle();
 }
 

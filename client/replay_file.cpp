@@ -1,21 +1,18 @@
 #include "client/replay_file.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/files.h"
 
 namespace client {
 
 std::optional<EndRaidRecord> ParseReplayText(std::string_view text, std::string& error) {
-  Zenfold::Json json = Zenfold::Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (json.is_discarded()) {
-    error = "not JSON";
-    return std::nullopt;
-  }
-  if (!json.is_object()) {
-    error = "not a JSON object";
+  // The records' own bounded parser: a file nested deeper than any answer is refused.
+  Zenfold::Json json;
+  if (!Zenfold::ParseJsonText(text, json)) {
+    error = "not a JSON object, or nested deeper than " + std::to_string(Zenfold::kMaxJsonDepth) + " levels";
     return std::nullopt;
   }
   // A getEndRaidList answer carries its raids in a list; the replay shows the first.
@@ -31,14 +28,9 @@ std::optional<EndRaidRecord> ParseReplayText(std::string_view text, std::string&
     error = "no ended raid: \"history\" is missing or not a list";
     return std::nullopt;
   }
-  EndRaidRecord raid;
-  try {
-    if (!Zenfold::FromJson(json, raid)) {
-      error = "not an ended-raid record";
-      return std::nullopt;
-    }
-  } catch (const std::exception& e) {
-    error = std::string("not an ended-raid record: ") + e.what();
+  EndRaidRecord raid;  // reading a parsed value never throws
+  if (!Zenfold::FromJson(json, raid)) {
+    error = "not an ended-raid record";
     return std::nullopt;
   }
   return raid;
@@ -55,13 +47,12 @@ std::optional<EndRaidRecord> LoadReplayFile(const std::string& path, std::string
     error = "larger than " + std::to_string(kMaxReplayFileBytes >> 20) + " MiB";
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (!in || !(text << in.rdbuf())) {
+  const std::optional<std::string> text = engine::ReadTextFile(path, kMaxReplayFileBytes);
+  if (!text) {
     error = "cannot read it";
     return std::nullopt;
   }
-  return ParseReplayText(text.str(), error);
+  return ParseReplayText(*text, error);
 }
 
 }  // namespace client

@@ -15,13 +15,19 @@ namespace {
 std::atomic<unsigned> g_tempCounter{0};
 }  // namespace
 
-std::optional<std::string> ReadTextFile(const std::string& path) {
+std::optional<std::string> ReadTextFile(const std::string& path, std::size_t maxBytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text;
+  char buffer[1 << 16];
+  // Read in pieces, so that a file that grows or lies about its size still stops at the bound.
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    const std::size_t n = static_cast<std::size_t>(in.gcount());
+    if (text.size() + n > maxBytes) return std::nullopt;
+    text.append(buffer, n);
+  }
   if (in.bad()) return std::nullopt;
-  return text.str();
+  return text;
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view text) {

@@ -134,7 +134,9 @@ void EnsurePrefsLoaded(State& s) {
   const std::string path = PrefsPathLocked(s);
   std::error_code ec;
   if (!fs::exists(path, ec)) return;
-  std::optional<std::string> text = ReadTextFile(path);
+  // Far more than the few keys it holds: a larger file is damaged, and set aside unread.
+  constexpr std::size_t kMaxPrefsBytes = 1 << 20;
+  std::optional<std::string> text = ReadTextFile(path, kMaxPrefsBytes);
   if (!text) {
     SetAside(path, "unreadable");
     return;
@@ -206,7 +208,7 @@ std::string DeviceUniqueIdentifier() {
   std::lock_guard lock(s.mutex);
   if (!s.deviceId.empty()) return s.deviceId;
   const std::string path = DataPathLocked(s) + "/" + kDeviceIdFile;
-  if (auto text = ReadTextFile(path)) {
+  if (auto text = ReadTextFile(path, 4096)) {  // an id is a few dozen characters
     std::string id = *text;
     while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' ')) id.pop_back();
     if (IsDeviceId(id)) {

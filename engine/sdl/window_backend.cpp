@@ -6,7 +6,6 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/debug_panel.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/sdl/renderer_video.h"
@@ -85,8 +84,8 @@ int EngineKey(SDL_Keycode sym) {
     case SDLK_RIGHT: return kKeyRight;
     case SDLK_HOME: return kKeyHome;
     case SDLK_END: return kKeyEnd;
-    case SDLK_F12: return DebugPanel::kKeyF12;
-    case SDLK_BACKQUOTE: return DebugPanel::kKeyBackquote;
+    case SDLK_F12: return kKeyF12;
+    case SDLK_BACKQUOTE: return kKeyBackquote;
     case SDLK_AC_BACK: return kKeyAndroidBack;
     default: return 0;
   }

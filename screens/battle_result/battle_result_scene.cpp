@@ -59,7 +59,7 @@ void BattleResultScene::OnPlayReplayButton() {
 
 engine::Task BattleResultScene::GetReward() {
   // Shared with the success callback, which may arrive after this scene is gone.
-  auto messages = std::make_shared<std::vector<std::string>>(1, RewardMessages::kOpeningText);
+  auto messages = std::make_shared<std::vector<std::string>>();  // filled by the success callback
   auto collected = collected_;
   GetRewardApiRequest request;
   request.raidId = drawingRaidResponse ? drawingRaidResponse->raidId : 0;

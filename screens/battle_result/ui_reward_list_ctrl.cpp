@@ -13,6 +13,5 @@ void UiRewardListCtrl::UpdatePlate(ScrollCtrl_Plate& ctrlPlate) {
   plate->SetupRewardItemUi(DrawRewardArray[static_cast<size_t>(idx)], range.nextRank, range.mine, range.isLastRank);
 }
 
-void UiRewardListCtrl::OnRelease() { UiListCtrl<UiRewardListPlate>::OnRelease(); }
 
 }  // namespace Molvex

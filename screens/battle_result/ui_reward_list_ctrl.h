@@ -21,7 +21,6 @@ class UiRewardListCtrl : public Zenfold::UiListCtrl<UiRewardListPlate> {
   std::int32_t userRank = -1;
 
   void UpdatePlate(ScrollCtrl_Plate& ctrlPlate) override;
-  void OnRelease() override;
 };
 
 }  // namespace Molvex

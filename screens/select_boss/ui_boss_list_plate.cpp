@@ -1,5 +1,7 @@
 #include "screens/select_boss/ui_boss_list_plate.h"
 
+#include <algorithm>
+
 #include <ctime>
 
 #include "engine/template.h"
@@ -31,17 +33,19 @@ void UiBossListPlate::Deserialize(const engine::TemplateFields& f) {
 void UiBossListPlate::SetupBossPlateUi(const Zenfold::RaidResponseData& raidData) {
   ShowAttrIcon(enemyAttrImage.get(), raidData.enemyAttr);
 
-  const std::vector<Zenfold::RewardResponseData> rewards = raidData.SortedRewards();
-  if (rewards.empty()) {
+  // The best reward: the first of the lowest rank, as the sorted table would put it.
+  const auto& rewards = raidData.rewards;
+  const auto best = std::min_element(rewards.begin(), rewards.end(),
+                                     [](const auto& a, const auto& b) { return a.rank < b.rank; });
+  if (best == rewards.end()) {
     SetText(topRewardName, "");
     SetText(topRewardNum, "");
     // A recycled plate must not keep showing the reward of the raid it showed before.
     if (auto* icon = topRewardIcon.get()) icon->SetEnabled(false);
   } else {
-    const Zenfold::RewardResponseData& best = rewards.front();
-    ShowItemIcon(topRewardIcon.get(), best.type, best.resourceId);
-    SetText(topRewardName, best.name);
-    SetText(topRewardNum, RaidFormat::RewardNum(best.num));
+    ShowItemIcon(topRewardIcon.get(), best->type, best->resourceId);
+    SetText(topRewardName, best->name);
+    SetText(topRewardNum, RaidFormat::RewardNum(best->num));
   }
 
   SetText(questNameText, raidData.name);

@@ -32,7 +32,6 @@ void UiBossListCtrl::UpdatePlate(ScrollCtrl_Plate& ctrlPlate) {
   if (i < DrawRaidDataArray.size()) plate->SetupBossPlateUi(DrawRaidDataArray[i]);
 }
 
-void UiBossListCtrl::OnRelease() { UiListCtrl<UiBossListPlate>::OnRelease(); }
 
 // ---------------------------------------------------------------- popup
 

@@ -19,7 +19,6 @@ class UiBossListCtrl : public Zenfold::UiListCtrl<UiBossListPlate> {
   std::vector<Zenfold::RaidResponseData> DrawRaidDataArray;
 
   void UpdatePlate(ScrollCtrl_Plate& ctrlPlate) override;
-  void OnRelease() override;
 };
 
 class UiSelectBoss : public Zenfold::UiPopupBase {

@@ -45,6 +45,11 @@ TEST(ReplayFile, TextWithoutAnEndedRaidIsRefusedWithAReason) {
     EXPECT_FALSE(ParseReplayText(text, error));
     EXPECT_FALSE(error.empty());
   }
+  // Nested far deeper than any answer: refused before it is parsed.
+  std::string error;
+  const std::string deep = R"({"raidId": 3, "history": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  EXPECT_FALSE(ParseReplayText(deep, error));
+  EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
 }
 
 TEST(ReplayFile, MissingAndOversizedFilesAreRefusedBeforeParsing) {

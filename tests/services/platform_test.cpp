@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/files.h"
 #include "support/temp_dir.h"
 
 namespace engine {
@@ -94,6 +95,15 @@ TEST_F(DataFolderTest, DeviceIdIsStablePerFolderAndKeptOnDisk) {
   // Another installation has another id.
   SetPersistentDataPath(dir / "other");
   EXPECT_NE(DeviceUniqueIdentifier(), id);
+}
+
+TEST(ReadTextFile, AFileLongerThanTheBoundIsRefusedLikeAnUnreadableOne) {
+  testsupport::TempDir dir("raid_read_bound");
+  ASSERT_TRUE(dir.Write("ten.txt", "0123456789"));
+  EXPECT_EQ(engine::ReadTextFile(dir / "ten.txt", 10), "0123456789");
+  EXPECT_EQ(engine::ReadTextFile(dir / "ten.txt", 9), std::nullopt);
+  EXPECT_EQ(engine::ReadTextFile(dir / "ten.txt"), "0123456789");
+  EXPECT_EQ(engine::ReadTextFile(dir / "missing.txt"), std::nullopt);
 }
 
 TEST_F(DataFolderTest, MalformedDeviceIdFileIsReplaced) {
