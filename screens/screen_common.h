@@ -27,6 +27,16 @@ void ChangeScene(Zenfold::SceneId scene, int outEffect = Zenfold::SceneChangeEff
                  int inEffect = Zenfold::SceneChangeEffect::eNone, Zenfold::SendObjectList sendObject = nullptr,
                  bool isDrawLoadingUi = false, bool isUnloadAsset = false);
 
+// The game's message popups. They close only by their own buttons, never by a tap
+// on the dimming plate: each leads somewhere (a scene change, a server call) that
+// a stray tap must not skip. Nothing is shown when the popup cannot be opened.
+// A one-button message; `onOk` runs after the popup has closed.
+void ShowMessage(const std::string& text, std::function<void()> onOk = nullptr);
+// A question with OK and No; No only closes it.
+void AskQuestion(const std::string& text, std::function<void()> onOk);
+// A one-button message that the task waits on until OK; at once when it cannot be shown.
+engine::Task ShowMessageAndWait(std::string text);
+
 // The game root's sound manager and player data; null without a game root.
 SoundManager* GameSound();
 Zenfold::UserData* GameUserData();

@@ -73,28 +73,13 @@ engine::Task BattleResultScene::GetReward() {
   co_await items;
   engine::Task ended = ApiUtility::CallApiUpdateEndRaid();
   co_await ended;
-  for (size_t i = 0; i < messages->size(); ++i) {
-    engine::Task confirm = ConfirmConvertMaterial(*messages, static_cast<int>(i));
+  for (const std::string& message : *messages) {
+    engine::Task confirm = ShowMessageAndWait(message);
     co_await confirm;
   }
   drawingRaidResponse.reset();
   // The end task closes the result popup.
   ChangeScene(SceneId::CharaEquip);
-}
-
-engine::Task BattleResultScene::ConfirmConvertMaterial(std::vector<std::string> convertMaterials, int idx) {
-  if (idx < 0 || static_cast<size_t>(idx) >= convertMaterials.size()) co_return;
-  auto* popup = UiUtility::StartUIAs<UiPopup>(UI_ID::Ui_Popup);
-  if (!popup) {
-    // Nobody could confirm it: go on rather than wait for ever.
-    engine::LogWarning("battle result: no message popup for \"", convertMaterials[static_cast<size_t>(idx)], "\"");
-    co_return;
-  }
-  auto confirmed = std::make_shared<bool>(false);
-  popup->IsInvokeCloseByBlackPlate = false;
-  popup->OpenSimplePop([confirmed] { *confirmed = true; }, convertMaterials[static_cast<size_t>(idx)], "");
-  auto ok = [&confirmed] { return *confirmed; };
-  co_await engine::WaitUntil(ok);
 }
 
 }  // namespace Molvex

@@ -29,8 +29,6 @@ class BattleResultScene : public Zenfold::SceneBase {
   // scene. A failed call goes to the common failure handler and the task goes
   // no further: nothing is reloaded or cleared and the result stays open.
   engine::Task GetReward();
-  // Shows message `idx` of `convertMaterials` and waits for its OK.
-  engine::Task ConfirmConvertMaterial(std::vector<std::string> convertMaterials, int idx);
 
  protected:
   engine::Task InitCroutineCore() override;

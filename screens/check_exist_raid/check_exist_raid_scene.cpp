@@ -6,7 +6,6 @@
 
 #include "net/api_utility.h"
 #include "screens/raid_common/raid_format.h"
-#include "screens/raid_common/raid_messages.h"
 #include "screens/raid_detail/ui_raid_detail.h"
 #include "screens/screen_common.h"
 
@@ -29,7 +28,7 @@ engine::Task CheckExistRaidScene::CheckBattleingRaid() {
   // Only the first joined raid is ever shown.
   if (!data->participatingRaidData.empty()) {
     const RaidResponseData raid = data->participatingRaidData.front();
-    ShowRaidMessage(FormatText(RaidFormat::kWaitingForResult, {raid.name}), [raid] {
+    ShowMessage(FormatText(RaidFormat::kWaitingForResult, {raid.name}), [raid] {
       auto cast = std::make_shared<UiRaidDetail::UiRaidDetailCastData>();
       cast->drawingRaidResponseData = raid;
       cast->isDrawCancel = true;
@@ -44,7 +43,7 @@ engine::Task CheckExistRaidScene::CheckBattleingRaid() {
   engine::Task ended = ApiUtility::CallApiUpdateEndRaid();
   co_await ended;
   if (!data->endRaidListData.empty()) {
-    ShowRaidMessage(RaidFormat::kBattleEnded, [] { ChangeScene(SceneId::BattleResult); });
+    ShowMessage(RaidFormat::kBattleEnded, [] { ChangeScene(SceneId::BattleResult); });
     co_return;
   }
 

@@ -4,7 +4,6 @@
 #include "engine/widgets.h"
 #include "net/records/request_records.h"
 #include "screens/raid_common/raid_format.h"
-#include "screens/raid_common/raid_messages.h"
 #include "screens/screen_common.h"
 #include "sound/sound_utility.h"
 
@@ -57,7 +56,7 @@ void UiRaidDetail::OnCancelButton() {
   SoundUtility::PlayDecisionSe();
   if (!castData) return;
   engine::Ref<UiRaidDetail> self(this);
-  AskRaidQuestion(FormatText(RaidFormat::kCancelQuestion, {castData->drawingRaidResponseData.name}), [self] {
+  AskQuestion(FormatText(RaidFormat::kCancelQuestion, {castData->drawingRaidResponseData.name}), [self] {
     if (UiRaidDetail* detail = self.get()) detail->StartTask(detail->CallApiRaidCancel());
   });
 }
@@ -72,7 +71,7 @@ engine::Task UiRaidDetail::CallApiRaidCancel() {
   engine::Task cancel = CallApiAndWait<Zenfold::CancelRaidResponce>(Zenfold::ApiId::cancelRaid, request, nullptr);
   co_await cancel;
   engine::Ref<UiRaidDetail> self(this);
-  ShowRaidMessage(FormatText(RaidFormat::kCancelDone, {raid.name}), [self] {
+  ShowMessage(FormatText(RaidFormat::kCancelDone, {raid.name}), [self] {
     // Only locally: the next raid check asks the server again.
     if (Zenfold::UserData* data = GameUserData()) data->participatingRaidData.clear();
     if (UiRaidDetail* detail = self.get()) detail->EndUI({});

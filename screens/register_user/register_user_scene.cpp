@@ -51,31 +51,16 @@ std::string RegisterUserScene::ErrorText(InputError status) {
   }
 }
 
-void RegisterUserScene::ShowInputError(InputError status) {
-  auto* popup = dynamic_cast<UiPopup*>(UiUtility::StartUI(UI_ID::Ui_Popup));
-  if (!popup) return;
-  popup->IsInvokeCloseByBlackPlate = false;
-  popup->OpenSimplePop(nullptr, ErrorText(status), "");
-}
+void RegisterUserScene::ShowInputError(InputError status) { ShowMessage(ErrorText(status)); }
 
 void RegisterUserScene::Confirm(const std::string& name) {
-  auto* popup = dynamic_cast<UiPopup*>(UiUtility::StartUI(UI_ID::Ui_Popup));
-  if (!popup) return;
-  popup->IsInvokeCloseByBlackPlate = false;
   engine::Ref<RegisterUserScene> self(this);
-  popup->OpenPopup(
-      [self, name] {
-        if (RegisterUserScene* scene = self.get()) scene->StartTask(scene->CallRegisterApi(name));
-      },
-      nullptr, FormatText(kConfirmText, {name}), "");
+  AskQuestion(FormatText(kConfirmText, {name}), [self, name] {
+    if (RegisterUserScene* scene = self.get()) scene->StartTask(scene->CallRegisterApi(name));
+  });
 }
 
-void RegisterUserScene::ShowSaveFailure() {
-  auto* popup = dynamic_cast<UiPopup*>(UiUtility::StartUI(UI_ID::Ui_Popup));
-  if (!popup) return;
-  popup->IsInvokeCloseByBlackPlate = false;
-  popup->OpenSimplePop(nullptr, kSaveFailedText, "");
-}
+void RegisterUserScene::ShowSaveFailure() { ShowMessage(kSaveFailedText); }
 
 engine::Task RegisterUserScene::CallRegisterApi(std::string registerName) {
   // An identity the server knows but this device cannot keep would be lost at

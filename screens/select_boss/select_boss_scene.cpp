@@ -3,7 +3,6 @@
 #include "net/api_utility.h"
 #include "net/records/request_records.h"
 #include "screens/raid_common/raid_format.h"
-#include "screens/raid_common/raid_messages.h"
 #include "screens/screen_common.h"
 #include "screens/select_boss/ui_select_boss.h"
 #include "sound/sound_utility.h"
@@ -38,7 +37,7 @@ engine::Task SelectBossScene::CallParticipateRaid(RaidResponseData raidData) {
   co_await join;
   engine::Task joined = ApiUtility::CallApiUpdateBattleingRaid();
   co_await joined;
-  ShowRaidMessage(RaidFormat::kJoinDone, [] { ChangeScene(SceneId::CharaEquip); });
+  ShowMessage(RaidFormat::kJoinDone, [] { ChangeScene(SceneId::CharaEquip); });
 }
 
 }  // namespace Molvex

@@ -4,7 +4,6 @@
 
 #include "engine/template.h"
 #include "screens/raid_common/raid_format.h"
-#include "screens/raid_common/raid_messages.h"
 #include "screens/raid_detail/ui_raid_detail.h"
 #include "screens/screen_common.h"
 #include "sound/sound_utility.h"
@@ -72,7 +71,7 @@ void UiSelectBoss::OnPush(int index) {
   // A copy: the open raids may be reloaded before the question is answered.
   Zenfold::RaidResponseData selected = *raid;
   engine::Ref<UiSelectBoss> self(this);
-  AskRaidQuestion(FormatText(RaidFormat::kJoinQuestion, {selected.name}), [self, selected] {
+  AskQuestion(FormatText(RaidFormat::kJoinQuestion, {selected.name}), [self, selected] {
     if (UiSelectBoss* list = self.get())
       if (list->SelectedBossMasterCallback) list->SelectedBossMasterCallback(selected);
   });
