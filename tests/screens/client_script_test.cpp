@@ -60,22 +60,40 @@ class ClientScriptTest : public ::testing::Test {
   }
   std::string ServerLog() const { return server_->Log(); }
   const testsupport::TempDir& DataDir() const { return dir_; }
-  // Joins, over HTTP as a second device of the player the client signed up
-  // would, the open raid that starts last; its id, or null when none could be joined.
-  nlohmann::json JoinLatestRaidOverHttp() const {
+  // Signs in over HTTP as a second device of the player the client signed up
+  // would; the session cookie, empty when that fails.
+  std::string LoginOverHttp() const {
     const nlohmann::json prefs =
         nlohmann::json::parse(testsupport::ReadFile(dir_ / "client/prefs.json"), nullptr, false);
-    if (!prefs.is_object()) return nullptr;
+    if (!prefs.is_object()) return {};
+    const testsupport::Reply login = testsupport::Api(server_->Port())
+                                         .Call(Zenfold::ApiId::login,
+                                               {{"uniqueId", prefs.value("uuid", "")}, {"userId", prefs.value("userId", "")}});
+    return login.status == 200 ? login.setCookie.substr(0, login.setCookie.find(';')) : std::string();
+  }
+  // Joins the open raid that starts last; its id, or null when none could be joined.
+  nlohmann::json JoinLatestRaidOverHttp() const {
+    const std::string cookie = LoginOverHttp();
+    if (cookie.empty()) return nullptr;
     const testsupport::Api api(server_->Port());
-    const testsupport::Reply login = api.Call(
-        Zenfold::ApiId::login, {{"uniqueId", prefs.value("uuid", "")}, {"userId", prefs.value("userId", "")}});
-    if (login.status != 200) return nullptr;
-    const std::string cookie = login.setCookie.substr(0, login.setCookie.find(';'));
     const testsupport::Reply list = api.Call(Zenfold::ApiId::getRaidList, {}, cookie);
     if (list.status != 200 || !list.body.contains("raids") || list.body.at("raids").empty()) return nullptr;
     const nlohmann::json raidId = list.body.at("raids").back().at("raidId");
     const bool joined = api.Call(Zenfold::ApiId::participateRaid, {{"raidId", raidId}}, cookie).status == 200;
     return joined ? raidId : nlohmann::json();
+  }
+  // Waits, for at most `limit`, until the player's joined raid has been fought.
+  bool WaitForAnEndedRaidOverHttp(std::chrono::seconds limit) const {
+    const std::string cookie = LoginOverHttp();
+    if (cookie.empty()) return false;
+    const testsupport::Api api(server_->Port());
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+      const testsupport::Reply ended = api.Call(Zenfold::ApiId::getEndRaidList, {}, cookie);
+      if (ended.status == 200 && ended.body.contains("raids") && !ended.body.at("raids").empty()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
   }
   // Extra raid_server options (its raid schedule); none by default.
   virtual std::vector<std::string> ServerArgs() const { return {}; }
@@ -201,7 +219,7 @@ TEST_F(ShortRaidScheduleTest, AJoinedRaidThatHasEndedIsMarkedOfferedAndCollected
   ASSERT_EQ(Play("raid_join_soon"), 0) << output_;
   // The joined raid starts within ten seconds and is fought a second later;
   // the client is not running meanwhile.
-  std::this_thread::sleep_for(std::chrono::seconds(13));
+  ASSERT_TRUE(WaitForAnEndedRaidOverHttp(std::chrono::seconds(40))) << ServerLog();
   ASSERT_EQ(Play("raid_battle_ended", ""), 0) << output_;
   const std::string log = ServerLog();
   EXPECT_EQ(CountLines(log, "/raid/participate 200"), 1);
@@ -211,7 +229,7 @@ TEST_F(ShortRaidScheduleTest, AJoinedRaidThatHasEndedIsMarkedOfferedAndCollected
 // A raid still to come is told before an ended one waiting for its result.
 TEST_F(ShortRaidScheduleTest, APendingRaidIsToldBeforeAnEndedOne) {
   ASSERT_EQ(Play("raid_join_soon"), 0) << output_;
-  std::this_thread::sleep_for(std::chrono::seconds(13));
+  ASSERT_TRUE(WaitForAnEndedRaidOverHttp(std::chrono::seconds(40))) << ServerLog();
   // The last raid of the list starts about half a minute from now: still
   // pending while the next script plays.
   ASSERT_FALSE(JoinLatestRaidOverHttp().is_null()) << ServerLog();

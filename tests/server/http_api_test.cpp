@@ -2,6 +2,8 @@
 // enhancement, raids from joining to rewards, concurrency, maintenance and
 // crash safety. Each suite runs its own raid_server on a temporary database.
 #include <gtest/gtest.h>
+
+#include <latch>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -344,11 +346,10 @@ template <class Call>
 std::vector<Reply> AllAtOnce(int n, Call call) {
   std::vector<Reply> replies(n);
   std::vector<std::thread> threads;
-  std::atomic<int> ready{0};
+  std::latch start(n);  // every thread sends once all of them are ready
   for (int i = 0; i < n; ++i) {
     threads.emplace_back([&, i] {
-      ++ready;
-      while (ready < n) std::this_thread::yield();
+      start.arrive_and_wait();
       replies[i] = call();
     });
   }

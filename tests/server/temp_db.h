@@ -17,7 +17,6 @@ class TempDbTest : public ::testing::Test {
     ASSERT_FALSE(dir_.path().empty());
     path_ = dir_ / "game.db";
   }
-  void TearDown() override {}
 
   static std::int64_t Count(Connection& db, const char* sql) {
     Statement& q = db.Prepare(sql);
