@@ -206,14 +206,14 @@ TEST_F(HttpTest, ErrorStatusIsAResponseNotATransportError) {
   EXPECT_EQ(r.error, "");
 }
 
-TEST_F(HttpTest, TimeOutEndsAsNetworkErrorWithRequestTimeoutText) {
+TEST_F(HttpTest, ATimeOutEndsAsATimedOutNetworkError) {
   HttpRequest req;
   req.url = Url("/slow");
   req.timeoutSeconds = 1;
   HttpResult r = Run(req);
   EXPECT_TRUE(r.networkError());
   EXPECT_TRUE(r.timedOut());
-  EXPECT_NE(r.error.find("Request timeout"), std::string::npos) << r.error;
+  EXPECT_EQ(r.failure, HttpFailure::TimedOut) << r.error;
   EXPECT_EQ(r.status, 0);
 }
 
@@ -223,7 +223,7 @@ TEST_F(HttpTest, ConnectionRefusedIsANetworkErrorButNoTimeOut) {
   HttpResult r = Run(req);
   EXPECT_TRUE(r.networkError());
   EXPECT_FALSE(r.timedOut()) << r.error;
-  EXPECT_EQ(r.error.find("Request timeout"), std::string::npos) << r.error;
+  EXPECT_EQ(r.failure, HttpFailure::CannotConnect) << r.error;
   EXPECT_EQ(r.status, 0);
 }
 
@@ -235,7 +235,7 @@ TEST_F(HttpTest, ABodyOverTheLimitIsATransportErrorAndIsNotKept) {
     req.maxResponseBytes = 16 << 10;
     HttpResult r = Run(req);
     EXPECT_TRUE(r.networkError());
-    EXPECT_EQ(r.error.rfind(kHttpTooLargeText, 0), 0u) << r.error;
+    EXPECT_EQ(r.failure, HttpFailure::TooLarge) << r.error;
     EXPECT_FALSE(r.timedOut());
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.body.empty()) << r.body.size() << " bytes kept";
@@ -260,7 +260,7 @@ TEST_F(HttpTest, UnsendableRequestsCompleteWithAnErrorAndSendNothing) {
     req.url = url;
     req.headers = headers;
     HttpResult r = Run(req);
-    EXPECT_TRUE(r.networkError());
+    EXPECT_EQ(r.failure, HttpFailure::Other) << r.error;
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.body.empty());
   }
