@@ -28,7 +28,7 @@ class PadScene : public engine::Component {
   engine::Ref<engine::GameObject> _actor;  // moved by the stick; holds the character
   engine::Ref<BaseCharaAnim> _chara;       // raised by the jump
   std::shared_ptr<CharaAnimParams> _caParam;
-  engine::Rect _field{-420, -520, 840, 760};  // where the actor may stand, in its parent's units
+  engine::Rect _field{-400, -160, 800, 360};  // where the actor may stand (the ground), in its parent's units
 
   Action action() const { return action_; }
 
