@@ -3,6 +3,7 @@
 // logs a warning. The picture lands in build/screens/pad_scene.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "data/register.h"
