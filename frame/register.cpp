@@ -6,6 +6,7 @@
 #include "frame/scene_change_effect.h"
 #include "frame/scene_transition_manager.h"
 #include "frame/timers.h"
+#include "frame/tutorial_datas.h"
 #include "frame/screen_effect.h"
 
 namespace Zenfold {
@@ -22,6 +23,7 @@ void RegisterFrameComponents() {
   ComponentRegistry::Register<TransitionManager>();
   ComponentRegistry::Register<PauseObjectManager>();
   ComponentRegistry::Register<UtilSystemGameTimer>();
+  TutorialDatas::RegisterAssetType();
 }
 
 }  // namespace Zenfold
