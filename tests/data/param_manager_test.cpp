@@ -78,7 +78,9 @@ TEST_F(ParamManagerTest, MasterParamsLoadsTheSameAssetOnItsOwn) {
     engine::Resources::SetRoot(std::string(RAID_TEST_FIXTURES) + c.root);
     auto master = MasterParams::Load();
     EXPECT_EQ(static_cast<bool>(master), c.loaded) << c.root;
-    if (master && c.loaded) EXPECT_FALSE(master->_apiDatas.empty()) << c.root;
+    if (master && c.loaded) {
+      EXPECT_FALSE(master->_apiDatas.empty()) << c.root;
+    }
   }
 }
 
