@@ -49,8 +49,15 @@ void EffectManager::Deserialize(const engine::TemplateFields& f) {
       for (const auto& r : *rows) {
         EffectLoadOption row;
         std::string why;
-        if (EffectLoadOptionFromJson(r, row, why)) effLoadOption.push_back(row);
-        else f.Warn("effLoadOption", why.c_str());
+        if (!EffectLoadOptionFromJson(r, row, why)) {
+          f.Warn("effLoadOption", why.c_str());
+          continue;
+        }
+        if (row.poolCount > kMaxPoolCount) {
+          f.Warn("effLoadOption", "has a poolCount above the most a pool holds; the most is used");
+          row.poolCount = kMaxPoolCount;
+        }
+        effLoadOption.push_back(row);
       }
     }
   }

@@ -62,6 +62,9 @@ class EffectManager : public SingletonComponent<EffectManager> {
   using Handle = std::shared_ptr<EffectCtrlInstnace>;
   using EndAction = std::function<void()>;
 
+  // Instances of one kind a pool creation makes at most.
+  static constexpr int kMaxPoolCount = 256;
+
   // ---- authored settings
   std::vector<EffectLoadOption> effLoadOption;  // completed to one row per kind when created
   bool isAutoCreatePool = false;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "effects_fixture.h"
+#include "engine/template.h"
 
 using namespace Zenfold;
 using engine::GameObject;
@@ -236,6 +237,29 @@ TEST_F(ManagerTest, EnvironmentValuesOutsideTheirBoundsAreClamped) {
   EXPECT_EQ(EffectEnvData::FromJson(j, "t").effectInstanseMaxSize, 16) << "a wrong type keeps the default";
   EXPECT_EQ(EffectEnvData::FromJson(j, "t").effectResourcePath, "X/");
   testing::internal::GetCapturedStderr();
+}
+
+TEST_F(ManagerTest, AuthoredRowsAreReadAndAnOversizedPoolIsCapped) {
+  const nlohmann::json def = {
+      {"name", "EffectManager"},
+      {"components",
+       {{{"type", "Zenfold::EffectManager"},
+         {"isAutoCreatePool", true},
+         {"effLoadOption",
+          {{{"effectIdName", "Eff_Test"}, {"poolCount", 1000000}},
+           "not a row",
+           {{"effectIdName", "Eff_TouchEffect"}, {"poolCount", 2}, {"isForcePlay", true}}}}}}}};
+  testing::internal::CaptureStderr();
+  GameObject* root = engine::ObjectTemplate::InstantiateDefinition(def, nullptr, "test");
+  std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_NE(root, nullptr);
+  auto* m = root->GetComponent<EffectManager>();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+  EXPECT_TRUE(m->isAutoCreatePool);
+  EXPECT_EQ(m->FindLoadOption(EFFECT_ID::Eff_Test)->poolCount, EffectManager::kMaxPoolCount);
+  EXPECT_TRUE(m->FindLoadOption(EFFECT_ID::Eff_TouchEffect)->isForcePlay);
+  EXPECT_EQ(m->FindLoadOption(EFFECT_ID::Eff_TouchEffect)->poolCount, 2);
 }
 
 }  // namespace
