@@ -159,7 +159,12 @@ void EffectCommandConnecter::ExecuteEffectCommand(std::string_view effCommandStr
   if (!parser.Parse(effCommandStr)) return;
   // A handle whose effect was taken over elsewhere or destroyed never reports
   // its end here; it is dropped before it could reach someone else's effect.
-  std::erase_if(effCtrls, [](const EffectManager::Handle& h) { return !h->IsUse(); });
+  std::erase_if(effCtrls, [this](const EffectManager::Handle& h) {
+    auto it = plays_.find(h.get());
+    bool gone = !h->IsUse() || it == plays_.end() || it->second.expired();
+    if (gone && it != plays_.end()) plays_.erase(it);
+    return gone;
+  });
   auto each = [this](auto&& f) {
     auto handles = effCtrls;  // an operation may end an effect, which edits the list
     for (auto& h : handles) f(*h);
@@ -177,11 +182,15 @@ void EffectCommandConnecter::ExecuteEffectCommand(std::string_view effCommandStr
           [self, slot] {
             EffectCommandConnecter* c = self.get();
             auto h = slot->lock();
-            if (c && h) std::erase(c->effCtrls, h);
+            if (c && h) {
+              std::erase(c->effCtrls, h);
+              c->plays_.erase(h.get());
+            }
           },
           parser.EffectName());
       if (!handle) return;
       *slot = handle;
+      plays_[handle.get()] = slot;  // the end action holds the slot: the token
       // A forced play may hand back a handle this connecter already holds.
       if (std::find(effCtrls.begin(), effCtrls.end(), handle) == effCtrls.end()) effCtrls.push_back(handle);
       return;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "effects/effect_id.h"
@@ -69,6 +70,12 @@ class EffectCommandConnecter : public engine::Component {
 
   void ExecuteEffectCommand(std::string_view effCommandStr);
   void OnAnimationEvent(std::string_view function, std::string_view argument) override;
+
+ private:
+  // Per handle, a token held by the end action of this connecter's play: it
+  // expires when that action is gone, also when a forced play elsewhere took
+  // the effect over, so a taken-over handle is never commanded from here.
+  std::unordered_map<const EffectManager::EffectCtrlInstnace*, std::weak_ptr<void>> plays_;
 };
 
 // Plays one effect at the point of every touch. The design canvas is the

@@ -118,7 +118,12 @@ EffectComponent* EffectController::Find(std::string_view effectName) const {
   return nullptr;
 }
 
-void EffectController::PlayAllEffect() { ForAll([](EffectComponent& c) { c.PlayEffect(); }); }
+void EffectController::PlayAllEffect() {
+  ForAll([](EffectComponent& c) { c.PlayEffect(); });
+  // A play counts as playing at once: stopped before its first frame, it must
+  // still end (and give its instance back) instead of never having begun.
+  if (IsPlayingEffect()) isPlayingEffectTemp = true;
+}
 void EffectController::StopAllEffect() { ForAll([](EffectComponent& c) { c.StopEffectCore(); }); }
 void EffectController::PauseAllEffect() { ForAll([](EffectComponent& c) { c.PauseEffectCore(); }); }
 void EffectController::ResumeAllEffect() { ForAll([](EffectComponent& c) { c.ResumeEffectCore(); }); }
@@ -132,7 +137,10 @@ void EffectController::SetAllEffectTrailTransform(GameObject* trail) {
 }
 
 void EffectController::PlayEffect(std::string_view name) {
-  if (auto* c = Find(name)) c->PlayEffect();
+  if (auto* c = Find(name)) {
+    c->PlayEffect();
+    isPlayingEffectTemp = true;
+  }
 }
 void EffectController::StopEffect(std::string_view name) {
   if (auto* c = Find(name)) c->StopEffectCore();

@@ -175,6 +175,32 @@ TEST_F(ConnecterTest, AClipEventPlaysAndReSpeedsThroughTheConnecterOfItsObject) 
   EXPECT_TRUE(child->IsEmitting()) << "the other function's Stop did not reach the connecter";
 }
 
+TEST_F(ConnecterTest, AnEffectTakenOverByAnotherConnecterIsNoLongerCommandedByTheFirst) {
+  engine::World::Get().Clear();
+  auto* m = MakeManager({Row("Eff_TouchEffect", 1, true)});
+  FillPools(m);
+  auto* a = GameObject::Create("A")->AddComponent<EffectCommandConnecter>();
+  auto* b = GameObject::Create("B")->AddComponent<EffectCommandConnecter>();
+  a->ExecuteEffectCommand("Command:Play|EffectId:Eff_TouchEffect");
+  auto* ps = m->effectPoolData[0]->effCtrl->gameObject()->GetComponent<engine::ParticleSystem>();
+  ps->looping = true;
+  b->ExecuteEffectCommand("Command:Play|EffectId:Eff_TouchEffect");
+  ASSERT_EQ(b->effCtrls.size(), 1u);
+  a->ExecuteEffectCommand("Command:Stop");
+  EXPECT_TRUE(a->effCtrls.empty());
+  EXPECT_TRUE(ps->IsEmitting()) << "B's effect runs on";
+  a->ExecuteEffectCommand("Command:Play|EffectId:Eff_TouchEffect");  // A takes it back
+  ASSERT_EQ(a->effCtrls.size(), 1u);
+  a->ExecuteEffectCommand("Command:Play|EffectId:Eff_TouchEffect");  // and again: held once
+  EXPECT_EQ(a->effCtrls.size(), 1u);
+  b->ExecuteEffectCommand("Command:Stop");
+  EXPECT_TRUE(b->effCtrls.empty());
+  EXPECT_TRUE(ps->IsEmitting());
+  a->ExecuteEffectCommand("Command:Stop");
+  EXPECT_FALSE(ps->IsEmitting());
+  ASSERT_GT(StepUntil([&] { return a->effCtrls.empty(); }), 0);
+}
+
 TEST_F(ConnecterTest, ATouchPlaysTheEffectAtTheTouchedPoint) {
   engine::World::Get().Clear();
   auto* m = MakeManager({Row("Eff_TouchEffect", 2, true)});

@@ -157,6 +157,19 @@ TEST_F(ControllerTest, StopEndsOnlyAfterTheLastLiveParticleDied) {
   EXPECT_EQ(rootPs->ParticleCount(), 0);
 }
 
+TEST_F(ControllerTest, AnEffectStoppedInTheFrameItWasPlayedEndsInTheNext) {
+  Build();
+  ctrl->PlayAllEffect();
+  ctrl->StopAllEffect();
+  Step(1);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(rootPs->ParticleCount(), 0);
+  ctrl->PlayEffect("Child");
+  ctrl->StopEffect("Child");
+  Step(1);
+  EXPECT_EQ(ends, 2);
+}
+
 TEST_F(ControllerTest, APausedEffectKeepsItsParticlesAndStaysPlaying) {
   Build();
   ctrl->PlayAllEffect();
