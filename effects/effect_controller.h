@@ -9,6 +9,7 @@
 // end is detected: playing in the previous frame, nothing playing now.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -139,6 +140,12 @@ class EffectController : public engine::Component {
   void SetAllEffectScale(float scale);
   void SetAllEffectRotate(float rotate);
   void SetAllEffectTrailTransform(engine::GameObject* trailTrans);
+
+  // Whether PlayAllEffect (empty name) or PlayEffect(effectName) starts a component.
+  bool CanPlay(std::string_view effectName) const {
+    return effectName.empty() ? std::any_of(effects.begin(), effects.end(), [](const auto& e) { return e; })
+                              : Find(effectName) != nullptr;
+  }
 
   // On the first component (in collection order) whose object has exactly this
   // name; nothing when none has.

@@ -298,6 +298,21 @@ EffectManager::Handle EffectManager::PlayCore(const std::shared_ptr<engine::Asse
     ctrl->effectOption.isAutoDestroy = false;
   }
 
+  // A play that would start nothing (a name no component has, a template
+  // without particle systems) would never end and hold its handle and
+  // instance for good. A taken-over effect runs on as it was.
+  if (!ctrl->CanPlay(effectName)) {
+    if (handle->effCtrl != ctrl) {
+      if (auto entry = handle->usePoolIns) {
+        entry->isUsedPool = false;
+        handle->usePoolIns.reset();
+      } else {
+        GameObject::Destroy(ctrl->gameObject());
+      }
+    }
+    return nullptr;
+  }
+
   ctrl->SetEffectId(effectId);
   ctrl->gameObject()->SetActive(true);
   handle->effCtrl = ctrl;

@@ -79,7 +79,8 @@ class EffectManager : public SingletonComponent<EffectManager> {
   std::string effIdString[kEffectIdCount];
 
   // Plays every component (empty name) or the one whose object has that name.
-  // A non-pooled kind loads its template at once first.
+  // A non-pooled kind loads its template at once first. A play that starts
+  // nothing (a name no component has) is empty too, and its instance goes back.
   Handle PlayEffect(EFFECT_ID effectId, EndAction effectEndAction = nullptr, std::string_view effectName = {});
   // The same, loading a non-pooled template asynchronously; the handle (or
   // null) goes to loadEndAction.

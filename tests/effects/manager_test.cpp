@@ -135,6 +135,34 @@ TEST_F(ManagerTest, ANonPooledInstanceIsDestroyedAfterItEndedAndMadeAnewForTheNe
   EXPECT_EQ(m->EffectPoolSize(), 0);
 }
 
+TEST_F(ManagerTest, APlayOfANameNoComponentHasIsEmptyAndKeepsNothing) {
+  auto* m = MakeManager({Row("Eff_Test", 1), Row("Eff_TouchEffect", 1, true)});
+  FillPools(m);
+  int ended = 0;
+  EXPECT_EQ(m->PlayEffect(EFFECT_ID::Eff_Test, [&] { ++ended; }, "Nope"), nullptr);
+  EXPECT_FALSE(m->effectPoolData[0]->isUsedPool);
+  EXPECT_FALSE(m->effectPoolData[0]->effCtrl->gameObject()->activeSelf());
+  for (auto& h : m->effectCtrls) EXPECT_FALSE(h->IsUse());
+  auto child = m->PlayEffect(EFFECT_ID::Eff_Test, [&] { ++ended; }, "Child");
+  ASSERT_NE(child, nullptr);
+  ASSERT_GT(StepUntil([&] { return ended == 1; }), 0);
+
+  // Taken over with a name it lacks, a running effect runs on with its own end action.
+  auto touch = m->PlayEffect(EFFECT_ID::Eff_TouchEffect, [&] { ++ended; });
+  ASSERT_NE(touch, nullptr);
+  EXPECT_EQ(m->PlayEffect(EFFECT_ID::Eff_TouchEffect, nullptr, "Nope"), nullptr);
+  EXPECT_TRUE(touch->IsUse());
+  ASSERT_GT(StepUntil([&] { return ended == 2; }), 0);
+
+  // Made on demand, it is not left behind.
+  engine::World::Get().Clear();
+  auto* fresh = MakeManager({});
+  size_t before = fresh->gameObject()->ChildCount();
+  EXPECT_EQ(fresh->PlayEffect(EFFECT_ID::Eff_Test, nullptr, "Nope"), nullptr);
+  Step(1);
+  EXPECT_EQ(fresh->gameObject()->ChildCount(), before);
+}
+
 TEST_F(ManagerTest, PoolCreationAddsItsCountEachTimeAndReportsItsProgress) {
   auto* m = MakeManager({Row("Eff_Test", 3), Row("Eff_TouchEffect", 0)});
   EXPECT_FLOAT_EQ(m->LoadEffectPoolProgress(), 1.f) << "nothing expected yet";
