@@ -15,6 +15,7 @@
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "data/register.h"
+#include "effects/register.h"
 #include "frame/register.h"
 #include "frame/scene_transition_manager.h"
 #include "screens/shared_object.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   engine::Resources::SetRoot(opt.assetsDir.empty() ? RAID_DEFAULT_ASSETS : opt.assetsDir);
   Zenfold::RegisterFrameComponents();
   Zenfold::RegisterUiComponents();
+  Zenfold::RegisterEffectComponents();
   RegisterSoundComponents();
   Zenfold::RegisterDataComponents();
   Zenfold::RegisterNetComponents();

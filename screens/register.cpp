@@ -2,6 +2,7 @@
 
 #include "battle/chara_anim.h"
 #include "battle/replay_scene.h"
+#include "effects/register.h"
 #include "engine/template.h"
 #include "screens/battle_result/register_battle_result.h"
 #include "screens/chara_equip/chara_equip_scene.h"
@@ -31,6 +32,8 @@ void RegisterScreenComponents() {
   RegisterBattleReplayComponents();
   RegisterGameRootComponents();
   RegisterDevSceneComponents();
+  // The boot scene carries the pooled effects and the touch effect.
+  Zenfold::RegisterEffectComponents();
   using engine::ComponentRegistry;
   ComponentRegistry::Register<TitleScene>();
   ComponentRegistry::Register<UiTitle>();

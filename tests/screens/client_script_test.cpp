@@ -130,6 +130,10 @@ TEST_F(ClientScriptTest, OptionSwitchesAreStoredAndTheCreditsLeadBackHome) {
   ASSERT_EQ(Play("option_round_trip"), 0) << output_;
 }
 
+TEST_F(ClientScriptTest, TapsShowTheTouchSparkleAndTheScreensStillTakeTheirTaps) {
+  ASSERT_EQ(Play("touch_effect"), 0) << output_;
+}
+
 TEST_F(ClientScriptTest, RankingOpensEmptyAndClosesToTheEquipmentScreen) {
   ASSERT_EQ(Play("ranking"), 0) << output_;
 }
