@@ -1,6 +1,7 @@
 #include "frame/register.h"
 
 #include "engine/template.h"
+#include "frame/camera_controller.h"
 #include "frame/framework_scenes.h"
 #include "core/pause.h"
 #include "frame/scene_change_effect.h"
@@ -22,6 +23,7 @@ void RegisterFrameComponents() {
   ComponentRegistry::Register<TransitionManager>();
   ComponentRegistry::Register<PauseObjectManager>();
   ComponentRegistry::Register<UtilSystemGameTimer>();
+  RegisterCameraComponents();
 }
 
 }  // namespace Zenfold
