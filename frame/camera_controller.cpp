@@ -37,9 +37,11 @@ Vector2 CameraController::ViewSize(Vector2 screenSize, float zoom) {
 Vector2 CameraController::BoundsShift(Vector2 camera, Vector2 viewSize, const Rect& map) {
   auto axis = [](float cam, float view, float mapMin, float mapSize) {
     const float viewMin = cam - view / 2, viewMax = cam + view / 2, mapMax = mapMin + mapSize;
+    // A view larger than the map sticks out on both sides once centred; going
+    // there at once spares the frame in which it would first meet one edge.
+    if (view > mapSize) return mapMin + mapSize / 2 - cam;
     const float low = viewMin < mapMin ? mapMin - viewMin : 0;
     const float high = viewMax > mapMax ? mapMax - viewMax : 0;
-    if (low != 0 && high != 0) return mapMin + mapSize / 2 - cam;
     return low + high;
   };
   return {axis(camera.x, viewSize.x, map.x, map.w), axis(camera.y, viewSize.y, map.y, map.h)};
