@@ -12,7 +12,7 @@ const char* Usage() {
     std::string scenes;
     for (const DevScene& scene : DevScenes()) {
       std::string name(scene.name);
-      scenes += "                        " + name + std::string(name.size() < 14 ? 14 - name.size() : 1, ' ') +
+      scenes += "                        " + name + std::string(name.size() < 15 ? 15 - name.size() : 1, ' ') +
                 std::string(scene.what) + "\n";
     }
     return std::string(

@@ -149,7 +149,8 @@ TEST_F(CameraControllerTest, TheWheelZoomsAndTheSizeFollowsUnlessPaused) {
   EXPECT_FLOAT_EQ(controller->Zoom, 2);
 }
 
-TEST_F(CameraControllerTest, OnlyThePictureSeesTheSnappedPosition) {
+TEST_F(CameraControllerTest, OnlyThePictureSeesTheSnappedPositionAlsoWhilePaused) {
+  Zenfold::PauseObjectManager::Instance()->AllPauseStart(Zenfold::GAME_PAUSE);
   camera->position = {1.2345f, -2.0077f, -10};
   engine::Vector3 drawnAt{};
   Frame(0, [&] { drawnAt = camera->position; });

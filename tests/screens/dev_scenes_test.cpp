@@ -325,6 +325,27 @@ TEST_F(DevSceneTest, EveryEffectTemplateIsAParticleEffect) {
   }
 }
 
+TEST_F(DevSceneTest, TheFlipBookShowsTheWholeFrameOfTheCurveAndLoadsItThen) {
+  LoadScene("Showcase");
+  GameManager* gm = ShowcaseManager();
+  ASSERT_NE(gm, nullptr);
+  auto* book = gm->m_Anim->gameObject()->GetComponent<Molvex::FlipBookImage>();
+  ASSERT_TRUE(book && book->_image);
+  const int last = static_cast<int>(book->frames.size()) - 1;
+  ASSERT_GT(last, 100);  // 26 motions of a few frames each
+  struct Case {
+    float value;
+    int frame;
+  } cases[] = {{2.5f, 2}, {3, 3}, {7.9995f, 8}, {-1, 0}, {1e6f, last}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(book->SetAnimatedFloat("frame", c.value));
+    EXPECT_EQ(book->shownFrame(), c.frame) << c.value;
+    ASSERT_TRUE(book->_image->texture) << c.value;
+    EXPECT_EQ(book->_image->texture, engine::Resources::Load<engine::Texture>(book->spritePath + book->frames[c.frame]));
+  }
+  EXPECT_FALSE(book->SetAnimatedFloat("color.a", 0.5f));
+}
+
 // ---------------------------------------------------------------- previews
 
 TEST_F(DevSceneTest, TheEffectPreviewShowsTheNumberAtTheChosenSide) {
