@@ -144,7 +144,7 @@ void CharaPreviewControls::ShowLabel() {
 void CharaPreviewControls::Update() {
   if (engine::Input::GetKeyDown(engine::kKeyRight)) NextMotion();
   if (engine::Input::GetKeyDown(engine::kKeyLeft)) NextChara();
-  if (engine::Time::frameCount() <= 1 || (_label && _label->text().empty())) ShowLabel();
+  if (_label && _label->text().empty()) ShowLabel();  // the first frame: what the preview starts with
 }
 
 void CharaPreviewControls::Deserialize(const engine::TemplateFields& f) {
