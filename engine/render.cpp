@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/template.h"
 #include "engine/world.h"
@@ -414,6 +415,8 @@ void Collect(GameObject* o, std::vector<Layer>& layers, size_t layer, bool clipp
 }  // namespace
 
 std::vector<DrawnGraphic> CollectDrawOrder() {
+  // What the cameras show is placed for the picture (and the hit tests) being made now.
+  Camera::ApplyViews();
   std::vector<Layer> layers{{0, 0, {}}};
   for (auto& root : World::Get().roots()) Collect(root.get(), layers, 0, false, {});
   std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.order < b.order; });
@@ -444,6 +447,7 @@ void RegisterRenderTypes() {
   ComponentRegistry::Register<RawImage>();
   ComponentRegistry::Register<Canvas>();
   ComponentRegistry::Register<RectMask>();
+  ComponentRegistry::Register<Camera>();
 }
 
 }  // namespace engine

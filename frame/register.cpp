@@ -1,6 +1,7 @@
 #include "frame/register.h"
 
 #include "engine/template.h"
+#include "frame/camera_controller.h"
 #include "frame/framework_scenes.h"
 #include "core/pause.h"
 #include "frame/scene_change_effect.h"
@@ -24,6 +25,7 @@ void RegisterFrameComponents() {
   ComponentRegistry::Register<PauseObjectManager>();
   ComponentRegistry::Register<UtilSystemGameTimer>();
   TutorialDatas::RegisterAssetType();
+  RegisterCameraComponents();
 }
 
 }  // namespace Zenfold

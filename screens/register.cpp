@@ -11,7 +11,7 @@
 #include "screens/chara_top/ui_chara_top.h"
 #include "screens/chara_top/ui_header.h"
 #include "screens/check_exist_raid/register_raid.h"
-#include "screens/dev/pad_scene.h"
+#include "screens/dev/register_dev_scenes.h"
 #include "screens/items/register_items.h"
 #include "screens/option/register_option.h"
 #include "screens/ranking/register_ranking.h"

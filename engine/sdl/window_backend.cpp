@@ -170,6 +170,7 @@ bool WindowBackend::PollEvents() {
           InputEvent ev;
           ev.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
           ev.key = key;
+          ev.repeat = e.key.repeat != 0;
           Input::Push(ev);
         }
         break;

@@ -105,6 +105,4 @@ void PadScene::Update() {
   chara->UpdateChara();
 }
 
-void RegisterDevSceneComponents() { engine::ComponentRegistry::Register<PadScene>(); }
-
 }  // namespace Molvex

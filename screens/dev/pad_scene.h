@@ -54,6 +54,4 @@ class PadScene : public engine::Component {
   int jumpListener_ = 0;
 };
 
-void RegisterDevSceneComponents();
-
 }  // namespace Molvex
