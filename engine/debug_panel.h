@@ -6,7 +6,9 @@
 // [Order] The panel is a root object of its own (kObjectName) with a Canvas at
 // kSortingOrder, so it draws above every screen and overlay. While it is open a
 // dimming plate covers the whole canvas: nothing below takes a touch. A tap on the
-// plate closes the panel without running anything.
+// plate closes the panel without running anything. A list taller than the frame
+// (about ten operations) scrolls by drag and wheel and stops at both ends; a drag
+// that starts on a button runs nothing.
 //
 // [Keys] Once installed (the App does it at start), F12 and the back-quote key
 // open and close the panel, but only while debug logging is on
