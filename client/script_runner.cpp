@@ -436,6 +436,9 @@ engine::Task Debug(ScriptRunner&, const ScriptStep& step, std::string& failure) 
     failure = "the debug panel has no operation " + Quote(name) + " (it lists: " + (listed.empty() ? "nothing" : listed) + ")";
     co_return;
   }
+  // A long list shows only some of its buttons: bring this one into view first.
+  panel->ScrollIntoView(name);
+  co_await engine::NextFrame();
   engine::Vector2 at;
   if (!PressOnObject(button, std::string(engine::DebugPanel::kObjectName) + "." + name, at, failure)) co_return;
   co_await engine::NextFrame();

@@ -131,6 +131,20 @@ GameObject* DebugPanel::ButtonFor(std::string_view name) const {
   return nullptr;
 }
 
+bool DebugPanel::ScrollIntoView(std::string_view name) {
+  for (size_t i = 0; i < operations_.size(); ++i) {
+    if (operations_[i].name != name) continue;
+    const float span = listHeight_ - viewHeight_;
+    if (span <= 0 || !scroll_) return true;  // the whole list is in view
+    const float top = static_cast<float>(i) * (kButtonHeight + kButtonGap);
+    const float offset = std::clamp(top + kButtonHeight / 2 - viewHeight_ / 2, 0.f, span);
+    scroll_->StopMovement();
+    scroll_->SetVerticalNormalizedPosition(1.f - offset / span);  // 1 is the top of the list
+    return true;
+  }
+  return false;
+}
+
 void DebugPanel::Build() {
   GameObject* root = gameObject();
 
@@ -165,6 +179,9 @@ void DebugPanel::Build() {
   scroll->horizontal = false;
   scroll->vertical = true;
   scroll->movementType = ScrollRect::MovementType::Clamped;
+  scroll_ = Ref<ScrollRect>(scroll);
+  viewHeight_ = viewHeight;
+  listHeight_ = listHeight;
 
   if (operations_.empty())
     Label(Place("Empty", list, {0, 0, inner, kButtonHeight}), "(no operations)", 40, {0.7f, 0.7f, 0.75f, 1});

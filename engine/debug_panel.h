@@ -31,6 +31,8 @@
 
 namespace engine {
 
+class ScrollRect;
+
 // Named operations, listed in the order they were added.
 class DebugOptions {
  public:
@@ -77,6 +79,9 @@ class DebugPanel : public Component {
 
   // The button of an operation (named like it), or null.
   GameObject* ButtonFor(std::string_view name) const;
+  // Scrolls the list so that the operation's button is wholly in view (as near
+  // the middle as the ends allow); false for an unknown name.
+  bool ScrollIntoView(std::string_view name);
   const std::vector<DebugOptions::Operation>& operations() const { return operations_; }
 
  private:
@@ -85,6 +90,9 @@ class DebugPanel : public Component {
 
   std::vector<DebugOptions::Operation> operations_;
   std::vector<Ref<GameObject>> buttons_;
+  Ref<ScrollRect> scroll_;
+  float viewHeight_ = 0;
+  float listHeight_ = 0;
 };
 
 }  // namespace engine

@@ -145,6 +145,16 @@ TEST_F(DebugPanelTest, ALongListScrollsToItsEndsAndItsLastButtonTakesATap) {
   Wait(1);
   EXPECT_NEAR(top("Op 0"), view.y, 0.5) << "stopped with the first button at the top";
   EXPECT_TRUE(ran.empty());
+
+  // Brought into view by name (what the script step does before its tap).
+  for (const char* name : {"Op 17", "Op 29", "Op 0"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(DebugPanel::Current()->ScrollIntoView(name));
+    Frame();
+    EXPECT_GE(top(name), view.y - 0.5);
+    EXPECT_LE(bottom(name), view.y + view.h + 0.5);
+  }
+  EXPECT_FALSE(DebugPanel::Current()->ScrollIntoView("Op 30"));
 }
 
 TEST_F(DebugPanelTest, TheKeysOpenAndCloseItOnlyWhileDebugLoggingIsOn) {
