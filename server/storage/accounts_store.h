@@ -3,7 +3,7 @@
 // [Contract]
 // - No function opens a transaction. Writes, and reads whose answer decides a
 //   write (a name check before the insert), run in the caller's
-//   WriteTransaction (BEGIN IMMEDIATE); a lone read may run on its own.
+//   WriteTransaction; a lone read may run on its own.
 // - Secrets never reach the database in the clear: the caller passes the
 //   SHA-256 of the user id and of the session token.
 // - Missing rows are not errors: the finds answer nullopt, NameTaken false;

@@ -34,7 +34,9 @@ bool Exists(Statement& q) {
 }  // namespace
 
 void OpenRaid(Connection& db, std::int32_t bossId, std::int64_t startAt, std::int64_t battleAt, std::int32_t enemyHp) {
-  db.Prepare("INSERT OR IGNORE INTO raids (boss_id, start_at, battle_at, enemy_hp) VALUES (?, ?, ?, ?)")
+  db.Prepare(
+        "INSERT INTO raids (boss_id, start_at, battle_at, enemy_hp) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT (start_at) DO NOTHING")
       .Bind(1, std::int64_t{bossId})
       .Bind(2, startAt)
       .Bind(3, battleAt)

@@ -1,5 +1,6 @@
-// The per-entity stores on a real database file: what each statement selects,
-// orders and filters, and what a missing row answers.
+// The per-entity stores on a real database (an SQLite file, or PostgreSQL for
+// the "postgres." copies): what each statement selects, orders and filters,
+// and what a missing row answers.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -26,6 +27,7 @@ class StoreTest : public TempDbTest {
  protected:
   void SetUp() override {
     TempDbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     database_.emplace(path_);
     lease_.emplace(database_->Acquire());
     alice_ = NewPlayer("alice");
