@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/log.h"
@@ -224,7 +225,10 @@ class PostgresScheduleLock final : public ScheduleLock {
       Statement& q = connection_->Prepare("SELECT pg_try_advisory_lock(?)").Bind(1, kScheduleLockKey);
       held_ = q.Step() && q.Int(0) != 0;
       q.Reset();
-      if (held_) engine::Log("raid_server: this process runs the raid schedule");
+      if (held_) {
+        // A status line next to the request log, as the start-up's.
+        std::fprintf(stderr, "raid_server: this process runs the raid schedule\n");
+      }
     } catch (const StorageError& e) {
       if (held_) engine::LogWarning("raid_server: the raid schedule lock is lost: ", e.what());
       held_ = false;

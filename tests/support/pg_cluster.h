@@ -52,3 +52,9 @@ bool PostgresUnderTest();
 PgCluster& SharedPgCluster();
 
 }  // namespace testsupport
+
+// In a test body: skips the PostgreSQL run of the test on a machine without
+// the PostgreSQL binaries, saying so.
+#define SKIP_WITHOUT_THE_STORE()                                                                            \
+  if (::testsupport::PostgresUnderTest() && ::testsupport::SharedPgCluster().Missing()) GTEST_SKIP() \
+      << ::testsupport::SharedPgCluster().Error()
