@@ -160,10 +160,12 @@ void Connection::ResetAll() {
   for (auto& [sql, statement] : statements_) statement->Reset();
 }
 
-WriteTransaction::WriteTransaction(Connection& connection) : WriteTransaction(connection, connection.WriteWait()) {}
+WriteTransaction::WriteTransaction(Connection& connection, Isolation isolation)
+    : WriteTransaction(connection, connection.WriteWait(), isolation) {}
 
-WriteTransaction::WriteTransaction(Connection& connection, std::chrono::milliseconds wait) : connection_(connection) {
-  connection_.BeginWrite(wait);
+WriteTransaction::WriteTransaction(Connection& connection, std::chrono::milliseconds wait, Isolation isolation)
+    : connection_(connection) {
+  connection_.BeginWrite(wait, isolation);
 }
 
 WriteTransaction::~WriteTransaction() {

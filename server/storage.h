@@ -64,6 +64,19 @@ bool IsPostgresUrl(std::string_view location);
 // `location` as it may be shown in a log: a PostgreSQL address without its password.
 std::string DescribeLocation(std::string_view location);
 
+// How a write transaction keeps its reads true until it commits. The same on
+// SQLite, whose write transaction holds the whole file.
+enum class Isolation {
+  // The outcome of some serial order; a raced transaction fails with
+  // StorageConflict and runs again (PostgreSQL SERIALIZABLE).
+  Serializable,
+  // The transaction locks the rows its decisions rest on before it reads
+  // what they govern (a store's Lock* function), so a second one of the same
+  // rows waits instead of failing, and each statement sees what committed
+  // before it (PostgreSQL READ COMMITTED). For hot paths that race themselves.
+  RowLocks,
+};
+
 class Statement {
  public:
   virtual ~Statement() = default;
@@ -115,7 +128,7 @@ class Connection {
   Connection() = default;
   virtual std::unique_ptr<Statement> Compile(std::string_view sql) = 0;
   // Begins a write transaction, waiting at most `wait` for locks; throws StorageBusy.
-  virtual void BeginWrite(std::chrono::milliseconds wait) = 0;
+  virtual void BeginWrite(std::chrono::milliseconds wait, Isolation isolation) = 0;
   virtual void BeginRead() = 0;
   virtual void EndRead() = 0;
   virtual void Commit() = 0;
@@ -136,8 +149,9 @@ class Connection {
 // `wait` (by default the connection's write wait; zero: only if free now).
 class WriteTransaction {
  public:
-  explicit WriteTransaction(Connection& connection);
-  WriteTransaction(Connection& connection, std::chrono::milliseconds wait);
+  explicit WriteTransaction(Connection& connection, Isolation isolation = Isolation::Serializable);
+  WriteTransaction(Connection& connection, std::chrono::milliseconds wait,
+                   Isolation isolation = Isolation::Serializable);
   ~WriteTransaction();
   WriteTransaction(const WriteTransaction&) = delete;
   WriteTransaction& operator=(const WriteTransaction&) = delete;

@@ -1,6 +1,7 @@
-// The PostgreSQL store (libpq): SERIALIZABLE write transactions with the
-// write wait as their lock timeout, REPEATABLE READ snapshots for reads, and
-// the advisory lock of the raid schedule.
+// The PostgreSQL store (libpq): SERIALIZABLE write transactions (READ
+// COMMITTED for those that lock their rows) with the write wait as their lock
+// timeout, REPEATABLE READ snapshots for reads, and the advisory lock of the
+// raid schedule.
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -157,10 +158,11 @@ class PgConnection final : public Connection {
     return std::make_unique<PgStatement>(*this, std::move(name), parameters);
   }
 
-  void BeginWrite(std::chrono::milliseconds wait) override {
+  void BeginWrite(std::chrono::milliseconds wait, Isolation isolation) override {
     // A lock timeout of 0 would mean none: "only if free now" waits a millisecond.
     const std::string ms = std::to_string(std::max<std::int64_t>(1, wait.count()));
-    ExecScript(("BEGIN ISOLATION LEVEL SERIALIZABLE; SET LOCAL lock_timeout = '" + ms + "ms'").c_str());
+    const char* level = isolation == Isolation::Serializable ? "SERIALIZABLE" : "READ COMMITTED";
+    ExecScript(("BEGIN ISOLATION LEVEL " + std::string(level) + "; SET LOCAL lock_timeout = '" + ms + "ms'").c_str());
   }
 
   void Commit() override {

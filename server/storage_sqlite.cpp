@@ -102,7 +102,7 @@ class SqliteConnection final : public Connection {
     return std::make_unique<SqliteStatement>(db_, stmt);
   }
 
-  void BeginWrite(std::chrono::milliseconds wait) override {
+  void BeginWrite(std::chrono::milliseconds wait, Isolation) override {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + wait;
     if (!writeLock_.try_lock_until(deadline)) throw StorageBusy("write lock busy (this process)");

@@ -52,6 +52,11 @@ std::optional<PlayerRow> FindPlayer(Connection& db, std::string_view userKeyHash
   return row;
 }
 
+void LockPlayer(Connection& db, std::int64_t playerId) {
+  if (db.Kind() == Dialect::Sqlite) return;  // no FOR UPDATE there, and no need
+  db.Prepare("SELECT 1 FROM players WHERE id = ? FOR UPDATE").Bind(1, playerId).Run();
+}
+
 std::optional<SessionRow> FindSession(Connection& db, std::string_view tokenHash) {
   Statement& q = db.Prepare("SELECT player_id, last_seen, created_at FROM sessions WHERE token_hash = ?");
   q.Bind(1, tokenHash);

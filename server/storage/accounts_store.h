@@ -40,6 +40,10 @@ struct PlayerRow {
   std::string name;
 };
 std::optional<PlayerRow> FindPlayer(Connection& db, std::string_view userKeyHash);
+// Holds the player's row until the transaction ends, so that transactions of
+// Isolation::RowLocks that change the player's sessions run one at a time.
+// (SQLite's write transaction holds the whole file already.)
+void LockPlayer(Connection& db, std::int64_t playerId);
 
 struct SessionRow {
   std::int64_t playerId = 0;

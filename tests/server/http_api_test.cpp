@@ -113,6 +113,21 @@ std::vector<std::string> ServerArgs(const TempDir& dir, std::vector<std::string>
   return args;
 }
 
+template <class Call>
+std::vector<Reply> AllAtOnce(int n, Call call) {
+  std::vector<Reply> replies(n);
+  std::vector<std::thread> threads;
+  std::latch start(n);  // every thread sends once all of them are ready
+  for (int i = 0; i < n; ++i) {
+    threads.emplace_back([&, i] {
+      start.arrive_and_wait();
+      replies[i] = call(i);
+    });
+  }
+  for (auto& t : threads) t.join();
+  return replies;
+}
+
 class ServerSuite : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -239,6 +254,22 @@ TEST_F(AccountTest, EverySessionApiRefusesAMissingOrUnknownCookie) {
       EXPECT_EQ(r.Code(), 1002) << Zenfold::ApiIdName(id);
     }
   }
+}
+
+TEST_F(AccountTest, ConcurrentLoginsOfOnePlayerAllSucceedAndKeepTheNewestFive) {
+  Player a = RegisterAndLogin(api(), NewName());
+  auto replies = AllAtOnce(12, [&](int i) {
+    return api(i).Call(ApiId::login, {{"uniqueId", a.uniqueId}, {"userId", a.userId}});
+  });
+  int valid = 0;
+  for (const Reply& r : replies) {
+    ASSERT_EQ(r.status, 200) << r.body.dump();
+    valid += api().Call(ApiId::getNotificatonText, {}, r.setCookie.substr(0, r.setCookie.find(';'))).status == 200;
+  }
+  EXPECT_EQ(valid, 5);
+  EXPECT_EQ(Scalar(*dir_, "SELECT count(*) FROM sessions WHERE player_id = (SELECT id FROM players WHERE name = '" +
+                              a.name + "')"),
+            "5");
 }
 
 TEST_F(AccountTest, ASessionActsOnlyOnItsOwnPlayer) {
@@ -377,21 +408,6 @@ TEST_F(EquipmentTest, EnhancementErrorCodesAndExactConsumption) {
   EXPECT_EQ((*FindBy(list["armors"], "armorId", 2001))["enhancement"], 0);
   EXPECT_EQ(MaterialNum(a, 3001), 0);  // 4 - 3 - 1
   EXPECT_EQ(MaterialNum(a, 3002), 0);  // 1 - 1
-}
-
-template <class Call>
-std::vector<Reply> AllAtOnce(int n, Call call) {
-  std::vector<Reply> replies(n);
-  std::vector<std::thread> threads;
-  std::latch start(n);  // every thread sends once all of them are ready
-  for (int i = 0; i < n; ++i) {
-    threads.emplace_back([&, i] {
-      start.arrive_and_wait();
-      replies[i] = call(i);
-    });
-  }
-  for (auto& t : threads) t.join();
-  return replies;
 }
 
 TEST_F(EquipmentTest, ConcurrentEnhancementsApplyOnce) {
