@@ -136,7 +136,10 @@ class PgConnection final : public Connection {
   }
 
   int Changes() const override { return changes_; }
-  bool Usable() const override { return PQstatus(conn_) == CONNECTION_OK; }
+  // A connection left inside a transaction (a begin that failed halfway) is not reused either.
+  bool Usable() const override {
+    return PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE;
+  }
 
   PGresult* Execute(const std::string& name, const std::vector<std::string>& values, const std::vector<bool>& bound) {
     std::vector<const char*> pointers(values.size());
@@ -162,7 +165,12 @@ class PgConnection final : public Connection {
     // A lock timeout of 0 would mean none: "only if free now" waits a millisecond.
     const std::string ms = std::to_string(std::max<std::int64_t>(1, wait.count()));
     const char* level = isolation == Isolation::Serializable ? "SERIALIZABLE" : "READ COMMITTED";
-    ExecScript(("BEGIN ISOLATION LEVEL " + std::string(level) + "; SET LOCAL lock_timeout = '" + ms + "ms'").c_str());
+    try {
+      ExecScript(("BEGIN ISOLATION LEVEL " + std::string(level) + "; SET LOCAL lock_timeout = '" + ms + "ms'").c_str());
+    } catch (const StorageError&) {
+      Rollback();  // no WriteTransaction owns it yet
+      throw;
+    }
   }
 
   void Commit() override {
@@ -179,7 +187,14 @@ class PgConnection final : public Connection {
     PQclear(PQexec(conn_, "ROLLBACK"));
   }
 
-  void BeginRead() override { ExecScript("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); }
+  void BeginRead() override {
+    try {
+      ExecScript("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    } catch (const StorageError&) {
+      Rollback();
+      throw;
+    }
+  }
 
   void EndRead() override {
     ResetAll();
