@@ -88,6 +88,7 @@ CREATE UNIQUE INDEX players_by_name_key ON players(name_key);
     // 4: a player's logins are numbered, so that the newest of one second are known without a row id.
     R"sql(
 ALTER TABLE sessions ADD COLUMN login_seq INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX sessions_by_player_login ON sessions(player_id, login_seq);
 )sql",
 };
 

@@ -51,7 +51,7 @@ TEST_F(StorageFileTest, OlderSchemaIsMigratedAndKeepsItsRows) {
     lease->ExecScript(
         "DROP INDEX players_by_name_key; ALTER TABLE players DROP COLUMN name_key;"
         "DROP INDEX sessions_by_player_seen; CREATE INDEX sessions_by_player ON sessions(player_id);"
-        "ALTER TABLE sessions DROP COLUMN login_seq;"
+        "DROP INDEX sessions_by_player_login; ALTER TABLE sessions DROP COLUMN login_seq;"
         "INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES ('k', 'd', 'old', 0);"
         "INSERT INTO sessions (token_hash, player_id, created_at, last_seen) VALUES ('t', 1, 5, 5);"
         "UPDATE schema_version SET version = 1;");
