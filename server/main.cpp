@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     // Plain status lines next to the request log (not warnings).
     std::fprintf(stderr, "raid_server: port %u (%s), db %s%s\n", static_cast<unsigned>(port),
-                 tls ? "https" : "http", DescribeLocation(config.dbPath).c_str(), config.maintenance ? ", maintenance mode" : "");
+                 tls ? "https" : "http", DescribeLocation(config.dbPath).c_str(),
+                 config.maintenance ? ", maintenance mode" : "");
     io.run();
     // Requests already on a worker finish (and commit) before the database closes.
     readers.join();

@@ -234,7 +234,9 @@ void Database::Migrate(Connection& connection) {
       throw StorageError("database schema " + std::to_string(version) + " is newer than this server (" +
                          std::to_string(kSchemaVersion) + ")");
     }
-    for (int v = version; v < kSchemaVersion; ++v) connection.ExecScript(MigrationSql(dialect_, kMigrations[v]).c_str());
+    for (int v = version; v < kSchemaVersion; ++v) {
+      connection.ExecScript(MigrationSql(dialect_, kMigrations[v]).c_str());
+    }
     connection.Prepare("UPDATE schema_version SET version = ?").Bind(1, std::int64_t{kSchemaVersion}).Run();
     tx.Commit();
   });

@@ -144,10 +144,9 @@ class PgConnection final : public Connection {
   PGresult* Execute(const std::string& name, const std::vector<std::string>& values, const std::vector<bool>& bound) {
     std::vector<const char*> pointers(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) pointers[i] = bound[i] ? values[i].c_str() : nullptr;
+    const int count = static_cast<int>(pointers.size());
     PGresult* result =
-        Check(conn_,
-              PQexecPrepared(conn_, name.c_str(), static_cast<int>(pointers.size()), pointers.data(), nullptr, nullptr, 0),
-              "step");
+        Check(conn_, PQexecPrepared(conn_, name.c_str(), count, pointers.data(), nullptr, nullptr, 0), "step");
     changes_ = RowsChanged(result);
     return result;
   }
