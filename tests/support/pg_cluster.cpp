@@ -123,8 +123,8 @@ PgCluster::PgCluster() {
   bin_ = FindBinaries();
   if (bin_.empty()) {
     missing_ = true;
-    error_ = "PostgreSQL server binaries (initdb, pg_ctl) not found in /usr/lib/postgresql/*/bin or on PATH; "
-             "scripts/install-deps installs the postgresql package";
+    error_ = "PostgreSQL server binaries (initdb, pg_ctl) not found in $RAID_PG_BINDIR, /usr/lib/postgresql/*/bin "
+             "or on PATH; scripts/install-deps installs the postgresql package";
     return;
   }
   if (dir_.path().empty()) {
