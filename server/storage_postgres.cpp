@@ -130,6 +130,7 @@ class PgConnection final : public Connection {
   Dialect Kind() const override { return Dialect::Postgres; }
 
   void ExecScript(const char* sql) override {
+    Settle();
     PGresult* result = Check(conn_, PQexec(conn_, sql), "exec");
     changes_ = RowsChanged(result);
     PQclear(result);
@@ -138,10 +139,11 @@ class PgConnection final : public Connection {
   int Changes() const override { return changes_; }
   // A connection left inside a transaction (a begin that failed halfway) is not reused either.
   bool Usable() const override {
-    return PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    return PQstatus(conn_) == CONNECTION_OK && (committing_ || PQtransactionStatus(conn_) == PQTRANS_IDLE);
   }
 
   PGresult* Execute(const std::string& name, const std::vector<std::string>& values, const std::vector<bool>& bound) {
+    Settle();
     std::vector<const char*> pointers(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) pointers[i] = bound[i] ? values[i].c_str() : nullptr;
     const int count = static_cast<int>(pointers.size());
@@ -156,6 +158,7 @@ class PgConnection final : public Connection {
     int parameters = 0;
     const std::string text = PostgresParameters(sql, parameters);
     std::string name = "s" + std::to_string(++prepared_);
+    Settle();
     PQclear(Check(conn_, PQprepare(conn_, name.c_str(), text.c_str(), 0, nullptr), "prepare"));
     return std::make_unique<PgStatement>(*this, std::move(name), parameters);
   }
@@ -174,6 +177,7 @@ class PgConnection final : public Connection {
 
   void Commit() override {
     ResetAll();
+    Settle();
     PGresult* result = Check(conn_, PQexec(conn_, "COMMIT"), "commit");
     // A transaction that failed earlier ends in a rollback, told only by the command tag.
     const bool rolledBack = std::string_view(PQcmdStatus(result)) == "ROLLBACK";
@@ -183,6 +187,7 @@ class PgConnection final : public Connection {
 
   void Rollback() override {
     ResetAll();
+    Settle();
     PQclear(PQexec(conn_, "ROLLBACK"));
   }
 
@@ -195,15 +200,29 @@ class PgConnection final : public Connection {
     }
   }
 
+  // The end of a read-only snapshot cannot fail in a way that matters, so its
+  // COMMIT is sent without waiting: its answer is read before the next command
+  // (of whichever call takes the connection next), and the reply goes out a
+  // round trip sooner.
   void EndRead() override {
     ResetAll();
-    ExecScript("COMMIT");
+    Settle();
+    if (PQsendQuery(conn_, "COMMIT") != 1) Raise(conn_, nullptr, "commit");
+    committing_ = true;
   }
 
   std::chrono::milliseconds WriteWait() const override { return writeWait_; }
 
  private:
+  // Reads the answers of a command sent without waiting (EndRead).
+  void Settle() {
+    if (!committing_) return;
+    committing_ = false;
+    while (PGresult* result = PQgetResult(conn_)) PQclear(result);
+  }
+
   PGconn* conn_ = nullptr;
+  bool committing_ = false;  // a read's COMMIT is on its way
   std::chrono::milliseconds writeWait_;
   int changes_ = 0;
   int prepared_ = 0;
