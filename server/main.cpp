@@ -59,10 +59,12 @@ int main(int argc, char** argv) {
   }
   try {
     GameData data = GameData::Load(config.masterFile, config.rulesFile);
-    std::filesystem::path dbPath(config.dbPath);
-    if (dbPath.has_parent_path()) std::filesystem::create_directories(dbPath.parent_path());
+    if (!IsPostgresUrl(config.dbPath)) {
+      std::filesystem::path dbPath(config.dbPath);
+      if (dbPath.has_parent_path()) std::filesystem::create_directories(dbPath.parent_path());
+    }
     Database db(config.dbPath, std::chrono::milliseconds(config.writeWaitMs));
-    FillNameKeys(*db.Acquire());
+    RunWithRetries([&] { return FillNameKeys(*db.Acquire()); });
     ServerState state{config, data, db, ReadNotice(config.noticeFile)};
     Router router(state);
 
@@ -87,7 +89,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     // Plain status lines next to the request log (not warnings).
     std::fprintf(stderr, "raid_server: port %u (%s), db %s%s\n", static_cast<unsigned>(port),
-                 tls ? "https" : "http", config.dbPath.c_str(), config.maintenance ? ", maintenance mode" : "");
+                 tls ? "https" : "http", DescribeLocation(config.dbPath).c_str(),
+                 config.maintenance ? ", maintenance mode" : "");
     io.run();
     // Requests already on a worker finish (and commit) before the database closes.
     readers.join();

@@ -75,12 +75,16 @@ ApiReply Router::Handle(const ApiRequest& request) {
     if (it == routes_.end()) throw errors::NotFound();
     if (state_.config.maintenance) throw errors::Maintenance();
     auto lease = state_.db.Acquire();
-    ApiCall call{state_, *lease, request, static_cast<std::int64_t>(std::time(nullptr)), 0, {}};
-    if (it->second.needsSession) Authenticate(call);
-    ApiReply reply;
-    reply.body = it->second.handler(call);
-    reply.setCookie = std::move(call.setCookie);
-    return reply;
+    // A call whose transaction raced another (PostgreSQL's serialisation
+    // failures) runs again from the start, session check included.
+    return RunWithRetries([&] {
+      ApiCall call{state_, *lease, request, static_cast<std::int64_t>(std::time(nullptr)), 0, {}};
+      if (it->second.needsSession) Authenticate(call);
+      ApiReply reply;
+      reply.body = it->second.handler(call);
+      reply.setCookie = std::move(call.setCookie);
+      return reply;
+    });
   } catch (const ApiError& error) {
     return ErrorReply(error);
   } catch (const StorageBusy& busy) {

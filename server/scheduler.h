@@ -1,5 +1,6 @@
 // Runs the raid schedule on a timer: opens upcoming raids and fights the ones
-// whose battle time has come. The work itself runs on the storage workers.
+// whose battle time has come, in the one process that holds the database's
+// schedule lock. The work itself runs on the storage workers.
 #pragma once
 
 #include <cstdint>
