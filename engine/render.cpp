@@ -392,38 +392,79 @@ namespace {
 struct Layer {
   int order;
   size_t seq;
-  std::vector<DrawnGraphic> items;
+  size_t first;  // where its items start in the shared item list
+};
+struct Item {
+  size_t layer;
+  DrawnGraphic drawn;
 };
 
-void Collect(GameObject* o, std::vector<Layer>& layers, size_t layer, bool clipped, Rect clip) {
+// Kept between calls so that a steady frame's draw order allocates nothing.
+struct DrawOrderBuffers {
+  std::vector<Layer> layers;
+  std::vector<Item> items;
+  std::vector<size_t> counts;
+};
+
+void Collect(GameObject* o, DrawOrderBuffers& b, size_t layer, bool clipped, Rect clip) {
   if (o->IsDestroyed() || !o->activeSelf()) return;
-  if (auto* canvas = o->GetComponent<Canvas>(); canvas && canvas->enabled() && canvas->overrideSorting) {
-    layers.push_back({canvas->sortingOrder, layers.size(), {}});
-    layer = layers.size() - 1;
+  Canvas* canvas = nullptr;
+  RectMask* mask = nullptr;
+  for (auto& c : o->components()) {
+    if (c->IsDestroyed()) continue;
+    if (!canvas) canvas = dynamic_cast<Canvas*>(c.get());
+    if (!mask) mask = dynamic_cast<RectMask*>(c.get());
+  }
+  if (canvas && canvas->enabled() && canvas->overrideSorting) {
+    b.layers.push_back({canvas->sortingOrder, b.layers.size(), 0});
+    layer = b.layers.size() - 1;
   }
   for (auto& c : o->components())
     if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !g->IsDestroyed() && g->enabled())
-      layers[layer].items.push_back({g, clipped, clip});
-  if (auto* mask = o->GetComponent<RectMask>(); mask && mask->enabled()) {
+      b.items.push_back({layer, {g, clipped, clip}});
+  if (mask && mask->enabled()) {
     Rect r = o->transform().WorldRect();
     clip = clipped ? clip.Intersect(r) : r;
     clipped = true;
   }
-  for (size_t i = 0; i < o->ChildCount(); ++i) Collect(o->Child(i), layers, layer, clipped, clip);
+  for (size_t i = 0; i < o->ChildCount(); ++i) Collect(o->Child(i), b, layer, clipped, clip);
 }
 }  // namespace
 
+void CollectDrawOrder(std::vector<DrawnGraphic>& out) {
+  static DrawOrderBuffers b;
+  b.layers.clear();
+  b.items.clear();
+  b.layers.push_back({0, 0, 0});
+  for (auto& root : World::Get().roots()) Collect(root.get(), b, 0, false, {});
+  // Items are grouped by layer without moving them around: each layer's place
+  // in the sorted output is counted first, then every item goes to its slot.
+  b.counts.assign(b.layers.size(), 0);
+  for (const Item& item : b.items) ++b.counts[item.layer];
+  std::vector<Layer>& sorted = b.layers;
+  for (size_t i = 0; i < sorted.size(); ++i) sorted[i].first = b.counts[i];  // the count, for now
+  // A stable insertion sort: few layers, and no scratch memory (std::stable_sort takes some).
+  for (size_t i = 1; i < sorted.size(); ++i)
+    for (size_t j = i; j > 0 && sorted[j].order < sorted[j - 1].order; --j) std::swap(sorted[j], sorted[j - 1]);
+  // counts[seq] becomes the start of layer seq in the output.
+  size_t at = 0;
+  for (const Layer& l : sorted) {
+    b.counts[l.seq] = at;
+    at += l.first;
+  }
+  out.resize(b.items.size(), DrawnGraphic{nullptr, false, {}});
+  for (const Item& item : b.items) out[b.counts[item.layer]++] = item.drawn;
+}
+
 std::vector<DrawnGraphic> CollectDrawOrder() {
-  std::vector<Layer> layers{{0, 0, {}}};
-  for (auto& root : World::Get().roots()) Collect(root.get(), layers, 0, false, {});
-  std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.order < b.order; });
   std::vector<DrawnGraphic> out;
-  for (auto& layer : layers) out.insert(out.end(), layer.items.begin(), layer.items.end());
+  CollectDrawOrder(out);
   return out;
 }
 
 void Renderer::DrawWorld() {
-  for (auto& item : CollectDrawOrder()) {
+  CollectDrawOrder(order_);
+  for (auto& item : order_) {
     if (item.clipped) PushClip(item.clip);
     item.graphic->Draw(*this);
     if (item.clipped) PopClip();

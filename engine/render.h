@@ -156,6 +156,13 @@ class RectMask : public Component {
   ENGINE_COMPONENT(RectMask)
 };
 
+// One graphic in drawing order, with the mask rectangle that clips it.
+struct DrawnGraphic {
+  Graphic* graphic;
+  bool clipped;
+  Rect clip;
+};
+
 // The draw target: the 1080 x 1920 design canvas of a video backend. Components
 // draw only through it (Graphic::Draw), so they never see the platform.
 //
@@ -192,17 +199,14 @@ class Renderer {
   platform::VideoBackend& video_;
   std::vector<Rect> clips_;
   std::unordered_set<Texture*> uploaded_;
+  std::vector<DrawnGraphic> order_;  // this frame's draw order, kept for its memory
 };
 
-// One graphic in drawing order, with the mask rectangle that clips it.
-struct DrawnGraphic {
-  Graphic* graphic;
-  bool clipped;
-  Rect clip;
-};
 // Every active, enabled graphic of the world in drawing order: what DrawWorld
 // draws, and what the UI event system hit-tests (last = topmost).
 std::vector<DrawnGraphic> CollectDrawOrder();
+// The same into `out` (its memory reused); main thread only.
+void CollectDrawOrder(std::vector<DrawnGraphic>& out);
 
 // Registers the engine's drawing components and asset kinds (textures, atlases).
 void RegisterRenderTypes();

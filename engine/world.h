@@ -14,6 +14,7 @@
 // next phase that reaches them; nothing walks a list while it is being changed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,6 +85,9 @@ class World {
   void InsertRoot(std::unique_ptr<GameObject> root, size_t index);
   size_t RootIndex(const GameObject* root) const;
   size_t TaskCount() const { return tasks_.size(); }
+  // Any change of the tree or of a component's enabled state: the frame loop's
+  // component list is rebuilt before its next walk.
+  void TreeChanged() { ++treeVersion_; }
 
  private:
   struct TaskEntry {
@@ -112,9 +116,19 @@ class World {
   struct Pending { std::string name; std::shared_ptr<AsyncOperation> op; };
   std::vector<Pending> pendingScenes_;
   std::string sceneName_;
-  struct SystemEntry { int id; int phase; System fn; };
+  struct SystemEntry { int id; int phase; std::shared_ptr<const System> fn; };
   std::vector<SystemEntry> systems_;
   int nextSystemId_ = 1;
+  // Kept between frames so that a steady frame allocates nothing: the components
+  // of active objects in tree order as of treeVersion_ == componentsVersion_, and
+  // the systems of the phase being run.
+  std::vector<Component*> components_;
+  std::vector<GameObject*> walk_;
+  std::uint64_t treeVersion_ = 1;
+  std::uint64_t componentsVersion_ = 0;
+  std::vector<std::shared_ptr<const System>> phaseSystems_;
+  std::vector<TaskCoroutine> deadTasks_;
+  std::vector<std::unique_ptr<GameObject>> freed_;
 };
 
 }  // namespace engine
