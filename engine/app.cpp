@@ -59,10 +59,25 @@ struct App::Impl {
     signalsInstalled = false;
   }
 
-  void DrawCanvas() {
+  // Frames in a row not shown because a picture they draw is still being decoded.
+  int heldFrames = 0;
+  // A frame waits for its pictures at most this long: a slow disk must not freeze the screen.
+  static constexpr int kMaxHeldFrames = 30;
+
+  // True when every texture drawn had its pixels.
+  bool DrawCanvas() {
     backend->video().BeginCanvas();
     renderer->Clear(Color{0.05f, 0.05f, 0.08f, 1});
-    renderer->DrawWorld();
+    return renderer->DrawWorld();
+  }
+
+  // The frame is shown once it is complete: while the pictures of a screen
+  // just opened are decoded, the one before stays on screen.
+  void DrawAndPresent() {
+    if (DrawCanvas() || ++heldFrames > kMaxHeldFrames) {
+      heldFrames = 0;
+      backend->video().Present();
+    }
   }
 };
 
@@ -97,6 +112,8 @@ bool App::Init(const AppOptions& options) {
   if (!impl_->backend) return false;
   impl_->InstallStopSignals();
   impl_->renderer = std::make_unique<Renderer>(impl_->backend->video());
+  // A canvas drawn only on demand (screenshots) is always drawn complete.
+  impl_->renderer->SetWaitForPixels(!impl_->backend->presentsFrames());
   impl_->systemsId = World::Get().AddAfterUpdate([] {
     Tween::UpdateAll();
     Animation::UpdateAll();
@@ -118,12 +135,12 @@ bool App::Iterate() {
   float delta = backend.BeginFrame();
   Input::BeginFrame();
   if (backend.presentsFrames()) {
-    World::Get().Step(delta, [this] {
-      impl_->DrawCanvas();
-      impl_->backend->video().Present();
-    });
+    World::Get().Step(delta, [this] { impl_->DrawAndPresent(); });
   } else {
     World::Get().Step(delta);
+    // Without a picture to keep moving, every frame ends with the pictures it
+    // asked for, so that runs are the same each time.
+    Texture::FinishDecodes(/*wait=*/true);
   }
   backend.EndFrame();
   ++impl_->frames;
@@ -141,7 +158,9 @@ int App::Run() {
 
 bool App::SaveScreenshot(const std::string& file) {
   if (!impl_->renderer) return false;
+  impl_->renderer->SetWaitForPixels(true);
   impl_->DrawCanvas();
+  impl_->renderer->SetWaitForPixels(!impl_->backend->presentsFrames());
   platform::PixelBuffer shot;
   std::string error = "no image encoder on this platform";
   platform::ImageCodec* codec = platform::Images();

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/image_decoder.h"
 #include "engine/log.h"
 #include "engine/template.h"
 #include "engine/world.h"
@@ -20,15 +21,31 @@ std::shared_ptr<Texture>& WhiteTexture() {
 
 // ---------------------------------------------------------------- Texture
 
+namespace {
+// File textures whose decode has started and whose pixels are not taken over yet.
+std::vector<Texture*>& Decoding() {
+  static std::vector<Texture*> list;
+  return list;
+}
+void StopTracking(Texture* t) { std::erase(Decoding(), t); }
+}  // namespace
+
 Texture::Texture(platform::PixelBuffer pixels) : pixels_(std::move(pixels)) {
   if (pixels_.empty() || pixels_.rgba.size() < static_cast<size_t>(pixels_.pitch()) * pixels_.height) pixels_ = {};
 }
 
+Texture::Texture(PendingFile, std::string file, int width, int height) : file_(std::move(file)), pending_(true) {
+  pixels_.width = width;
+  pixels_.height = height;
+}
+
 Texture::~Texture() {
+  if (job_ && pending_) StopTracking(this);
   if (gpuOwner_) gpuOwner_->Release(*this);
 }
 
 Color Texture::PixelAt(int x, int y) const {
+  Resolve();
   if (x < 0 || y < 0 || x >= width() || y >= height()) return Color::Clear();
   const uint8_t* p = pixels() + static_cast<size_t>(y) * pitch() + static_cast<size_t>(x) * 4;
   return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
@@ -38,12 +55,61 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& file) {
   platform::PixelBuffer pixels;
   std::string error = "no image decoder on this platform";
   platform::ImageCodec* codec = platform::Images();
+  int w = 0, h = 0;
+  // Only a codec that may run on the workers decodes later; any other now.
+  if (codec && codec->threadSafe() && ReadPngSize(file, w, h))
+    return std::shared_ptr<Texture>(new Texture(PendingFile{}, file, w, h));
   if (!codec || !codec->Load(file, pixels, error)) {
     LogWarning("texture ", file, ": ", error);
     return nullptr;
   }
   return std::make_shared<Texture>(std::move(pixels));
 }
+
+void Texture::Prefetch() {
+  if (!pending_ || job_) return;
+  job_ = ImageDecoder::Start(file_, platform::Images());
+  Decoding().push_back(this);
+}
+
+void Texture::Resolve() const {
+  if (!pending_) return;
+  auto* self = const_cast<Texture*>(this);
+  self->Prefetch();
+  ImageDecoder::Wait(*job_);
+  StopTracking(self);
+  self->Adopt();
+}
+
+void Texture::Adopt() {
+  platform::PixelBuffer decoded = std::move(job_->pixels());
+  if (decoded.empty() || decoded.rgba.size() < static_cast<size_t>(decoded.pitch()) * decoded.height) {
+    LogWarning("texture ", file_, ": ", job_->error().empty() ? std::string("no pixels") : job_->error());
+    decoded = {};
+  }
+  pixels_ = std::move(decoded);
+  job_.reset();
+  file_.clear();
+  pending_ = false;
+  dirty_ = true;
+}
+
+void Texture::FinishDecodes(bool wait) {
+  auto& list = Decoding();
+  for (size_t i = 0; i < list.size();) {
+    Texture* t = list[i];
+    if (wait) ImageDecoder::Wait(*t->job_);
+    if (t->job_->done()) {
+      list[i] = list.back();
+      list.pop_back();
+      t->Adopt();
+    } else {
+      ++i;
+    }
+  }
+}
+
+size_t Texture::PendingDecodes() { return Decoding().size(); }
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, Color fill) {
   platform::PixelBuffer pixels;
@@ -314,6 +380,15 @@ Renderer::~Renderer() {
 }
 
 platform::TextureHandle Renderer::Upload(Texture& tex) {
+  if (!tex.ready()) {
+    if (waitForPixels_) {
+      tex.Resolve();
+    } else {
+      tex.Prefetch();
+      missing_ = true;
+      return 0;
+    }
+  }
   if (tex.pixels_.empty()) return 0;
   if (tex.gpu_ && tex.gpuOwner_ == this) {
     if (tex.dirty_) {
@@ -462,13 +537,15 @@ std::vector<DrawnGraphic> CollectDrawOrder() {
   return out;
 }
 
-void Renderer::DrawWorld() {
+bool Renderer::DrawWorld() {
+  missing_ = false;
   CollectDrawOrder(order_);
   for (auto& item : order_) {
     if (item.clipped) PushClip(item.clip);
     item.graphic->Draw(*this);
     if (item.clipped) PopClip();
   }
+  return !missing_;
 }
 
 void RegisterRenderTypes() {

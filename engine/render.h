@@ -25,8 +25,18 @@ namespace engine {
 
 class Renderer;
 
+class ImageDecodeJob;
+
 // A picture in CPU memory (straight-alpha RGBA) with its copy on the video
 // backend made by the renderer on first draw.
+//
+// [Files] A texture read from a PNG file knows its size at once (from the
+// file's header) and gets its pixels later: they are decoded on a worker thread
+// when the texture is first needed (Prefetch: first drawn, or asked for ahead,
+// as a flip-book does for a motion about to play) and taken over on the main
+// thread at the end of the frame they are ready in (FinishDecodes). Until then
+// ready() is false and the renderer draws nothing for it. Reading the pixels
+// (pixels(), PixelAt) waits for them.
 class Texture : public Asset {
  public:
   explicit Texture(platform::PixelBuffer pixels);
@@ -37,22 +47,43 @@ class Texture : public Asset {
   int width() const { return pixels_.width; }
   int height() const { return pixels_.height; }
   // The pixels, row after row of pitch() bytes; call MarkDirty after changing them.
-  std::uint8_t* pixels() { return pixels_.rgba.data(); }
-  const std::uint8_t* pixels() const { return pixels_.rgba.data(); }
+  std::uint8_t* pixels() { Resolve(); return pixels_.rgba.data(); }
+  const std::uint8_t* pixels() const { Resolve(); return pixels_.rgba.data(); }
   int pitch() const { return pixels_.pitch(); }
-  const platform::PixelBuffer& buffer() const { return pixels_; }
+  const platform::PixelBuffer& buffer() const { Resolve(); return pixels_; }
   // Straight-alpha RGBA pixel at (x, y); transparent outside.
   Color PixelAt(int x, int y) const;
-  // Reads an image file through the platform's codec; null (and a warning) when it cannot.
+  // Reads an image file through the platform's codec; null (and a warning) when
+  // it cannot. A PNG file is decoded later (see [Files]).
   static std::shared_ptr<Texture> LoadFile(const std::string& file);
   // Creates an RGBA texture of the given size filled with `fill`.
   static std::shared_ptr<Texture> Create(int width, int height, Color fill = Color::Clear());
   // Call after changing the pixels so the backend's copy is remade.
   void MarkDirty() { dirty_ = true; }
 
+  // Whether the pixels are here (always, but for a file still being decoded).
+  bool ready() const { return !pending_; }
+  // Starts decoding the pixels of a file texture if that has not started.
+  void Prefetch();
+  // Main thread, at the end of a frame: textures whose pixels are decoded take
+  // them over; with `wait`, after every decode started so far has finished.
+  static void FinishDecodes(bool wait);
+  // Decodes started and not yet taken over.
+  static size_t PendingDecodes();
+
  private:
   friend class Renderer;
-  platform::PixelBuffer pixels_;
+  struct PendingFile {};
+  Texture(PendingFile, std::string file, int width, int height);
+  // Waits for the pixels of a file texture and takes them over.
+  void Resolve() const;
+  void Adopt();
+
+  // Mutable: reading the pixels of a const texture may have to wait for them.
+  mutable platform::PixelBuffer pixels_;
+  mutable std::string file_;                     // a file texture's source while its pixels are not here
+  mutable std::shared_ptr<ImageDecodeJob> job_;  // the decode, from Prefetch until taken over
+  mutable bool pending_ = false;                 // the pixels are not here yet
   Renderer* gpuOwner_ = nullptr;  // the renderer that made gpu_
   platform::TextureHandle gpu_ = 0;
   bool dirty_ = true;
@@ -189,8 +220,13 @@ class Renderer {
   void PushClip(const Rect& r);
   void PopClip();
 
-  // Draws every active graphic of the world in canvas order.
-  void DrawWorld();
+  // Draws every active graphic of the world in canvas order. False when a
+  // texture it met had no pixels yet (they are on their way; the picture lacks
+  // it), unless the renderer waits for pixels.
+  bool DrawWorld();
+  // Wait for the pixels of a texture being decoded instead of drawing without
+  // it (pictures that must be complete: screenshots, the headless canvas).
+  void SetWaitForPixels(bool wait) { waitForPixels_ = wait; }
 
  private:
   friend class Texture;
@@ -200,6 +236,8 @@ class Renderer {
   std::vector<Rect> clips_;
   std::unordered_set<Texture*> uploaded_;
   std::vector<DrawnGraphic> order_;  // this frame's draw order, kept for its memory
+  bool waitForPixels_ = false;
+  bool missing_ = false;  // a texture without pixels was met since DrawWorld began
 };
 
 // Every active, enabled graphic of the world in drawing order: what DrawWorld

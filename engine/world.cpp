@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/main_thread.h"
+#include "engine/render.h"
 #include "engine/resources.h"
 #include "engine/template.h"
 #include "engine/time.h"
@@ -249,6 +250,7 @@ void World::FlushFrameEnd() {
     }
   }
   Resources::ProcessPending();
+  Texture::FinishDecodes(/*wait=*/false);
   SweepTasks();
   std::vector<std::unique_ptr<GameObject>> freed = std::move(freed_);
   freed.clear();
