@@ -59,25 +59,36 @@ struct App::Impl {
     signalsInstalled = false;
   }
 
+  static constexpr Color kBackground{0.05f, 0.05f, 0.08f, 1};
   // Frames in a row not shown because a picture they draw is still being decoded.
   int heldFrames = 0;
+  bool presented = false;  // this frame showed a new picture
   // A frame waits for its pictures at most this long: a slow disk must not freeze the screen.
   static constexpr int kMaxHeldFrames = 30;
 
-  // True when every texture drawn had its pixels.
-  bool DrawCanvas() {
-    backend->video().BeginCanvas();
-    renderer->Clear(Color{0.05f, 0.05f, 0.08f, 1});
-    return renderer->DrawWorld();
+  // The whole canvas, complete, for reading back (screenshots).
+  void DrawReadableCanvas() {
+    renderer->SetWaitForPixels(true);
+    backend->video().BeginReadableCanvas();
+    renderer->Clear(kBackground);
+    renderer->DrawWorld();
+    renderer->SetWaitForPixels(!backend->presentsFrames());
   }
 
-  // The frame is shown once it is complete: while the pictures of a screen
-  // just opened are decoded, the one before stays on screen.
+  // A shown frame. A picture like the one on screen is neither drawn nor shown
+  // again; while the pictures of a screen just opened are decoded, the
+  // complete one before stays on screen.
   void DrawAndPresent() {
-    if (DrawCanvas() || ++heldFrames > kMaxHeldFrames) {
-      heldFrames = 0;
-      backend->video().Present();
-    }
+    platform::VideoBackend& video = backend->video();
+    Renderer::Recorded frame = renderer->RecordWorld();
+    if (!frame.complete && ++heldFrames <= kMaxHeldFrames) return;
+    heldFrames = 0;
+    if (!frame.changed && !video.NeedsRedraw()) return;
+    video.BeginCanvas();
+    renderer->Clear(kBackground);
+    renderer->DrawRecorded();
+    video.Present();
+    presented = true;
   }
 };
 
@@ -135,7 +146,15 @@ bool App::Iterate() {
   float delta = backend.BeginFrame();
   Input::BeginFrame();
   if (backend.presentsFrames()) {
+    impl_->presented = false;
     World::Get().Step(delta, [this] { impl_->DrawAndPresent(); });
+    // A frame that showed nothing new and only waited for a load (behind the
+    // loading gauge or a cover) goes on at once: loading is not held to the
+    // display's rate. Every frame that shows a picture keeps to it.
+    if (!impl_->presented && World::Get().lastFrameCompletedLoads()) {
+      ++impl_->frames;
+      return !impl_->quit;
+    }
   } else {
     World::Get().Step(delta);
     // Without a picture to keep moving, every frame ends with the pictures it
@@ -158,15 +177,17 @@ int App::Run() {
 
 bool App::SaveScreenshot(const std::string& file) {
   if (!impl_->renderer) return false;
-  impl_->renderer->SetWaitForPixels(true);
-  impl_->DrawCanvas();
-  impl_->renderer->SetWaitForPixels(!impl_->backend->presentsFrames());
+  impl_->DrawReadableCanvas();
   platform::PixelBuffer shot;
   std::string error = "no image encoder on this platform";
   platform::ImageCodec* codec = platform::Images();
   bool ok = impl_->backend->video().ReadCanvas(shot, error) && codec && codec->SavePng(file, shot, error);
   if (!ok) LogError("screenshot ", file, ": ", error);
   return ok;
+}
+
+void App::RenderCanvas() {
+  if (impl_->renderer) impl_->DrawReadableCanvas();
 }
 
 void App::Shutdown() {

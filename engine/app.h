@@ -53,6 +53,9 @@ class App {
 
   // Draws the current world into the canvas and writes it as a PNG.
   bool SaveScreenshot(const std::string& file);
+  // Draws the current world, complete, into the canvas a screenshot reads
+  // (headless: the offscreen surface), and nothing more.
+  void RenderCanvas();
 
   // Shuts the backend down (also done by the destructor).
   void Shutdown();

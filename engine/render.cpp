@@ -421,6 +421,19 @@ void Renderer::Clear(Color c) { video_.Clear(c); }
 void Renderer::FillRect(const Rect& r, Color c, float angle) { DrawTexture(*WhiteTexture(), {0, 0, 4, 4}, r, c, angle); }
 
 void Renderer::DrawTexture(Texture& tex, const Rect& src, const Rect& dst, Color tint, float angle) {
+  if (recording_) {
+    if (tint.a <= 0) return;
+    if (!tex.ready()) {
+      tex.Prefetch();
+      missing_ = true;
+      return;
+    }
+    if (tex.pixels_.empty()) return;
+    // New pixels (a label written again, a texture never drawn here) change the picture.
+    if (tex.dirty_ || tex.gpuOwner_ != this) recordChanged_ = true;
+    recorded_.push_back({Command::Draw, &tex, src, dst, tint, angle});
+    return;
+  }
   platform::TextureHandle t = Upload(tex);
   if (!t || tint.a <= 0) return;
   video_.DrawTexture(t, src, dst, tint, angle);
@@ -455,12 +468,52 @@ void Renderer::DrawSliced(const Sprite& sp, const Rect& dst, Color tint, float b
 void Renderer::PushClip(const Rect& r) {
   Rect c = clips_.empty() ? r : clips_.back().Intersect(r);
   clips_.push_back(c);
-  video_.SetClip(&c);
+  if (recording_) recorded_.push_back({Command::SetClip, nullptr, {}, c, {}, 0});
+  else video_.SetClip(&c);
 }
 
 void Renderer::PopClip() {
   if (!clips_.empty()) clips_.pop_back();
+  if (recording_) {
+    if (clips_.empty()) recorded_.push_back({Command::ClearClip, nullptr, {}, {}, {}, 0});
+    else recorded_.push_back({Command::SetClip, nullptr, {}, clips_.back(), {}, 0});
+    return;
+  }
   video_.SetClip(clips_.empty() ? nullptr : &clips_.back());
+}
+
+bool Renderer::Command::operator==(const Command& o) const {
+  auto same = [](const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; };
+  return kind == o.kind && texture == o.texture && same(src, o.src) && same(dst, o.dst) && tint == o.tint &&
+         angle == o.angle;
+}
+
+Renderer::Recorded Renderer::RecordWorld() {
+  recorded_.clear();
+  recordChanged_ = false;
+  missing_ = false;
+  recording_ = true;
+  CollectDrawOrder(order_);
+  for (auto& item : order_) {
+    if (item.clipped) PushClip(item.clip);
+    item.graphic->Draw(*this);
+    if (item.clipped) PopClip();
+  }
+  recording_ = false;
+  return {!missing_, recordChanged_ || recorded_ != drawn_};
+}
+
+void Renderer::DrawRecorded() {
+  for (const Command& c : recorded_) {
+    switch (c.kind) {
+      case Command::Draw:
+        if (platform::TextureHandle t = Upload(*c.texture)) video_.DrawTexture(t, c.src, c.dst, c.tint, c.angle);
+        break;
+      case Command::SetClip: video_.SetClip(&c.dst); break;
+      case Command::ClearClip: video_.SetClip(nullptr); break;
+    }
+  }
+  std::swap(recorded_, drawn_);
 }
 
 namespace {

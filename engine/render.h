@@ -228,6 +228,16 @@ class Renderer {
   // it (pictures that must be complete: screenshots, the headless canvas).
   void SetWaitForPixels(bool wait) { waitForPixels_ = wait; }
 
+  // A shown frame in two steps, so that a picture like the one on screen costs
+  // no drawing: RecordWorld collects what DrawWorld would draw, DrawRecorded
+  // draws it (after the caller began the canvas and cleared it).
+  struct Recorded {
+    bool complete;  // every texture met had its pixels
+    bool changed;   // differs from what DrawRecorded drew last (or a texture changed)
+  };
+  Recorded RecordWorld();
+  void DrawRecorded();
+
  private:
   friend class Texture;
   platform::TextureHandle Upload(Texture& tex);
@@ -238,6 +248,20 @@ class Renderer {
   std::vector<DrawnGraphic> order_;  // this frame's draw order, kept for its memory
   bool waitForPixels_ = false;
   bool missing_ = false;  // a texture without pixels was met since DrawWorld began
+
+  // A recorded draw call, or a clip pushed (the clip to set) or popped (the clip
+  // left, if any).
+  struct Command {
+    enum Kind : std::uint8_t { Draw, SetClip, ClearClip } kind;
+    Texture* texture;
+    Rect src, dst;
+    Color tint;
+    float angle;
+    bool operator==(const Command& o) const;
+  };
+  bool recording_ = false;
+  bool recordChanged_ = false;
+  std::vector<Command> recorded_, drawn_;  // this frame's, and the last one drawn
 };
 
 // Every active, enabled graphic of the world in drawing order: what DrawWorld

@@ -241,6 +241,7 @@ void World::ApplySceneLoad(const std::string& name) {
 
 void World::FlushFrameEnd() {
   // Scene loads asked for during an earlier frame complete now.
+  lastFrameCompletedLoads_ = !pendingScenes_.empty();
   if (!pendingScenes_.empty()) {
     auto pending = std::move(pendingScenes_);
     pendingScenes_.clear();
@@ -249,7 +250,7 @@ void World::FlushFrameEnd() {
       p.op->Complete();
     }
   }
-  Resources::ProcessPending();
+  if (Resources::ProcessPending() > 0) lastFrameCompletedLoads_ = true;
   Texture::FinishDecodes(/*wait=*/false);
   SweepTasks();
   std::vector<std::unique_ptr<GameObject>> freed = std::move(freed_);

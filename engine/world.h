@@ -52,6 +52,9 @@ class World {
   // A missing scene file loads an empty scene (one warning).
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
   const std::string& activeSceneName() const { return sceneName_; }
+  // Whether the last frame ended by completing a load (an engine scene, a
+  // resource request, an unload): a frame spent waiting for one.
+  bool lastFrameCompletedLoads() const { return lastFrameCompletedLoads_; }
 
   // Systems that are not components (UI events, tweens, clips) hook into the frame.
   using System = std::function<void()>;
@@ -116,6 +119,7 @@ class World {
   struct Pending { std::string name; std::shared_ptr<AsyncOperation> op; };
   std::vector<Pending> pendingScenes_;
   std::string sceneName_;
+  bool lastFrameCompletedLoads_ = false;
   struct SystemEntry { int id; int phase; std::shared_ptr<const System> fn; };
   std::vector<SystemEntry> systems_;
   int nextSystemId_ = 1;

@@ -31,10 +31,18 @@ class RendererVideo : public platform::VideoBackend {
 
  protected:
   SDL_Renderer* renderer() const { return renderer_; }
+  // Where the design canvas stands in the render target: design pixels are
+  // scaled by `scale` and moved by the offset; Clear fills only that box (the
+  // rest black) and drawing is clipped to it. None: the target is the canvas.
+  void SetView(float scale, float offsetX, float offsetY);
+  void ClearView() { view_ = false; }
 
  private:
   SDL_Texture* Find(platform::TextureHandle texture) const;
+  Rect ToTarget(const Rect& r) const;
   SDL_Renderer* renderer_;
+  bool view_ = false;
+  float scale_ = 1, offsetX_ = 0, offsetY_ = 0;
   std::vector<SDL_Texture*> textures_;  // handle - 1 -> texture; null: a free slot
   std::vector<platform::TextureHandle> free_;
 };
