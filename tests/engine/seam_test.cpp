@@ -275,6 +275,7 @@ class WorkerCodec : public platform::ImageCodec {
       opened_.wait(lock, [this] { return open_; });
       ++loads_;
     }
+    loaded_.notify_all();
     if (file.find("broken") != std::string::npos) {
       error = "bad picture data";
       return false;
@@ -298,10 +299,14 @@ class WorkerCodec : public platform::ImageCodec {
     std::lock_guard lock(mutex_);
     return loads_;
   }
+  void WaitForLoads(int n) {
+    std::unique_lock lock(mutex_);
+    loaded_.wait(lock, [&] { return loads_ >= n; });
+  }
 
  private:
   std::mutex mutex_;
-  std::condition_variable opened_;
+  std::condition_variable opened_, loaded_;
   bool open_ = true;
   int loads_ = 0;
 };
@@ -311,6 +316,7 @@ class DecodeTest : public SeamTest {
   void SetUp() override {
     SeamTest::SetUp();
     platform::InstallImageCodec(&worker_);
+    loadsBefore_ = worker_.loads();
     dir_ = std::filesystem::temp_directory_path() / ("raid_decode_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
   }
@@ -335,7 +341,9 @@ class DecodeTest : public SeamTest {
     return image;
   }
 
-  WorkerCodec worker_;
+  // One for the suite: a decode a test let go of may still reach it later.
+  static inline WorkerCodec worker_;
+  int loadsBefore_ = 0;
   std::filesystem::path dir_;
 };
 
@@ -345,7 +353,7 @@ TEST_F(DecodeTest, AFileTextureHasItsSizeAtOnceAndItsPixelsAtTheFrameEndAfterIts
   EXPECT_EQ(tex->width(), 6);
   EXPECT_EQ(tex->height(), 4);
   EXPECT_FALSE(tex->ready());
-  EXPECT_EQ(worker_.loads(), 0) << "nothing is decoded before it is needed";
+  EXPECT_EQ(worker_.loads(), loadsBefore_) << "nothing is decoded before it is needed";
 
   FakeVideo video;
   Renderer r(video);
@@ -364,7 +372,7 @@ TEST_F(DecodeTest, AFileTextureHasItsSizeAtOnceAndItsPixelsAtTheFrameEndAfterIts
   EXPECT_TRUE(r.DrawWorld());
   ASSERT_EQ(video.draws.size(), 1u);
   EXPECT_EQ(video.PixelOf(video.draws[0].texture, 5, 3), (Color{128 / 255.f, 128 / 255.f, 128 / 255.f, 128 / 255.f}));
-  EXPECT_EQ(worker_.loads(), 1);
+  EXPECT_EQ(worker_.loads(), loadsBefore_ + 1);
 }
 
 TEST_F(DecodeTest, PixelsAreWaitedForWhereTheyAreReadOrMustBeDrawn) {
@@ -405,6 +413,7 @@ TEST_F(DecodeTest, ATextureGoneWhileDecodingIsForgotten) {
   EXPECT_EQ(Texture::PendingDecodes(), 0u);
   worker_.Open(true);
   Texture::FinishDecodes(true);  // nothing left to take over, nothing touched
+  worker_.WaitForLoads(loadsBefore_ + 1);  // the decode itself still ran, into nothing
 }
 
 TEST_F(SeamTest, AnUnchangedPictureIsRecordedAsUnchanged) {
