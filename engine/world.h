@@ -9,7 +9,8 @@
 //   6. "after update" systems (tweens, animation clips)
 //   7. LateUpdate
 //   8. render (when the platform asks for a picture) and OnPostRender
-//   9. end of frame: destroyed objects are freed, finished engine scene loads applied
+//   9. end of frame: destroyed objects are freed, finished engine scene loads applied,
+//      decoded pictures taken over (engine/render.h, Texture)
 // Objects created, destroyed or (de)activated during a phase take part in the
 // next phase that reaches them; nothing walks a list while it is being changed.
 #pragma once
@@ -88,8 +89,9 @@ class World {
   void InsertRoot(std::unique_ptr<GameObject> root, size_t index);
   size_t RootIndex(const GameObject* root) const;
   size_t TaskCount() const { return tasks_.size(); }
-  // Any change of the tree or of a component's enabled state: the frame loop's
-  // component list is rebuilt before its next walk.
+  // Any change of the tree (objects made, destroyed, moved, (de)activated,
+  // components added or removed): the frame loop's component list is rebuilt
+  // before its next walk.
   void TreeChanged() { ++treeVersion_; }
 
  private:

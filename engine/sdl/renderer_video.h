@@ -1,5 +1,5 @@
 // The drawing half of a VideoBackend on an SDL_Renderer, shared by the window
-// (a GPU renderer into a canvas texture) and the headless backend (SDL's
+// (a GPU renderer straight into the window) and the headless backend (SDL's
 // software renderer into an offscreen surface). Where the canvas lives, how it
 // is shown and how it is read back is the subclass's.
 #pragma once
