@@ -1,6 +1,8 @@
 #include "engine/app.h"
 
+#include <chrono>
 #include <csignal>
+#include <optional>
 #include <iterator>
 
 #include "engine/animation.h"
@@ -60,11 +62,11 @@ struct App::Impl {
   }
 
   static constexpr Color kBackground{0.05f, 0.05f, 0.08f, 1};
-  // Frames in a row not shown because a picture they draw is still being decoded.
-  int heldFrames = 0;
+  // Since when the frames shown have lacked a picture still being decoded (held).
+  std::optional<std::chrono::steady_clock::time_point> heldSince;
   bool presented = false;  // this frame showed a new picture
-  // A frame waits for its pictures at most this long: a slow disk must not freeze the screen.
-  static constexpr int kMaxHeldFrames = 30;
+  // A picture waits for its pictures at most this long: a slow disk must not freeze the screen.
+  static constexpr std::chrono::milliseconds kMaxHeld{500};
 
   // The whole canvas, complete, for reading back (screenshots).
   void DrawReadableCanvas() {
@@ -81,8 +83,12 @@ struct App::Impl {
   void DrawAndPresent() {
     platform::VideoBackend& video = backend->video();
     Renderer::Recorded frame = renderer->RecordWorld();
-    if (!frame.complete && ++heldFrames <= kMaxHeldFrames) return;
-    heldFrames = 0;
+    if (!frame.complete) {
+      auto now = std::chrono::steady_clock::now();
+      if (!heldSince) heldSince = now;
+      if (now - *heldSince < kMaxHeld) return;
+    }
+    heldSince.reset();
     if (!frame.changed && !video.NeedsRedraw()) return;
     video.BeginCanvas();
     renderer->Clear(kBackground);
@@ -151,7 +157,7 @@ bool App::Iterate() {
     // A frame that showed nothing new and only waited for a load (behind the
     // loading gauge or a cover) goes on at once: loading is not held to the
     // display's rate. Every frame that shows a picture keeps to it.
-    if (!impl_->presented && World::Get().lastFrameCompletedLoads()) {
+    if (!impl_->presented && (World::Get().lastFrameCompletedLoads() || World::Get().loading())) {
       ++impl_->frames;
       return !impl_->quit;
     }

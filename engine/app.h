@@ -11,9 +11,9 @@
 //
 // [Shown frames] Windowed, a frame whose picture equals the one on screen is
 // neither drawn nor shown again; one that lacks a picture still being decoded
-// is not shown (the one before stays, at most 30 frames); and a frame that
-// showed nothing new and ended by completing a load does not wait out the
-// display's frame time.
+// is not shown (the one before stays, at most half a second); and a frame that
+// showed nothing new and ended by completing a load, or ran while the game is
+// loading (engine::LoadingScope), does not wait out the display's frame time.
 //
 // [Stop signals] From Init to Shutdown, SIGINT and SIGTERM end the run like a
 // closed window: the frame loop quits at its next frame with exit code 0, and

@@ -22,6 +22,9 @@ World& World::Get() {
   return world;
 }
 
+LoadingScope::LoadingScope() { ++World::Get().loadingScopes_; }
+LoadingScope::~LoadingScope() { --World::Get().loadingScopes_; }
+
 void World::AddRoot(std::unique_ptr<GameObject> root) {
   TreeChanged();
   root->parent_ = nullptr;

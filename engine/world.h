@@ -38,6 +38,16 @@ class AsyncOperation {
   float progress_ = 0;
 };
 
+// Marks, while it lives, that the game is loading (see World::loading). Held
+// in the coroutine that loads, so that it ends with it however that ends.
+class LoadingScope {
+ public:
+  LoadingScope();
+  ~LoadingScope();
+  LoadingScope(const LoadingScope&) = delete;
+  LoadingScope& operator=(const LoadingScope&) = delete;
+};
+
 class World {
  public:
   static World& Get();
@@ -56,6 +66,9 @@ class World {
   // Whether the last frame ended by completing a load (an engine scene, a
   // resource request, an unload): a frame spent waiting for one.
   bool lastFrameCompletedLoads() const { return lastFrameCompletedLoads_; }
+  // Whether a LoadingScope is open: the game is changing scenes or loading
+  // behind a cover, and frames that show nothing new are only waiting.
+  bool loading() const { return loadingScopes_ > 0; }
 
   // Systems that are not components (UI events, tweens, clips) hook into the frame.
   using System = std::function<void()>;
@@ -122,6 +135,8 @@ class World {
   std::vector<Pending> pendingScenes_;
   std::string sceneName_;
   bool lastFrameCompletedLoads_ = false;
+  int loadingScopes_ = 0;
+  friend class LoadingScope;
   struct SystemEntry { int id; int phase; std::shared_ptr<const System> fn; };
   std::vector<SystemEntry> systems_;
   int nextSystemId_ = 1;
