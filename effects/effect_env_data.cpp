@@ -8,6 +8,7 @@
 #include "effects/effect_id.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "util/json_fields.h"
 
 namespace Zenfold {
 
@@ -19,18 +20,10 @@ std::optional<EffectEnvData>& Kept() {
   return kept;
 }
 
-template <class T>
-void ReadKey(const nlohmann::json& j, const char* key, T& out, bool ok(const nlohmann::json&)) {
-  auto it = j.find(key);
-  if (it != j.end() && ok(*it)) out = it->get<T>();
-}
-bool IsBool(const nlohmann::json& v) { return v.is_boolean(); }
-// Integers that fit an int; anything larger is ignored like a wrong type.
-bool IsInt(const nlohmann::json& v) {
-  if (v.is_number_unsigned()) return v.get<unsigned long long>() <= 0x7fffffffULL;
-  return v.is_number_integer() && v.get<long long>() >= -0x7fffffffLL && v.get<long long>() <= 0x7fffffffLL;
-}
-bool IsString(const nlohmann::json& v) { return v.is_string(); }
+using JsonFields::IsBool;
+using JsonFields::IsInt;
+using JsonFields::IsString;
+using JsonFields::ReadKey;
 }  // namespace
 
 std::string EffectIdName(EFFECT_ID id) {

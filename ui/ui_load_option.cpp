@@ -7,6 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "util/json_fields.h"
 #include "ui/ui_id.h"
 
 namespace Zenfold {
@@ -23,14 +24,10 @@ std::optional<UiEnvData>& Kept() {
   return kept;
 }
 
-template <class T>
-void ReadKey(const nlohmann::json& j, const char* key, T& out, bool ok(const nlohmann::json&)) {
-  auto it = j.find(key);
-  if (it != j.end() && ok(*it)) out = it->get<T>();
-}
-bool IsBool(const nlohmann::json& v) { return v.is_boolean(); }
-bool IsInt(const nlohmann::json& v) { return v.is_number_integer(); }
-bool IsString(const nlohmann::json& v) { return v.is_string(); }
+using JsonFields::IsBool;
+using JsonFields::IsInt;
+using JsonFields::IsString;
+using JsonFields::ReadKey;
 }  // namespace
 
 std::string UiIdName(UI_ID id) {
