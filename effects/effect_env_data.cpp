@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "util/json_fields.h"
+#include "util/id_names.h"
 
 namespace Zenfold {
 
@@ -26,22 +27,9 @@ using JsonFields::IsString;
 using JsonFields::ReadKey;
 }  // namespace
 
-std::string EffectIdName(EFFECT_ID id) {
-  int v = static_cast<int>(id);
-  if (id == EFFECT_ID::None) return "None";
-  if (id == EFFECT_ID::Max) return "Max";
-  if (v >= 0 && v < kEffectIdCount) return kEffectIdNames[v];
-  return std::to_string(v);
-}
+std::string EffectIdName(EFFECT_ID id) { return IdName(id, kEffectIdNames); }
 
-bool EffectIdFromName(const std::string& name, EFFECT_ID& out) {
-  for (int v = -1; v <= kEffectIdCount; ++v)
-    if (EffectIdName(static_cast<EFFECT_ID>(v)) == name) {
-      out = static_cast<EFFECT_ID>(v);
-      return true;
-    }
-  return false;
-}
+bool EffectIdFromName(const std::string& name, EFFECT_ID& out) { return IdFromName(name, out, kEffectIdNames); }
 
 bool EffectLoadOptionFromJson(const nlohmann::json& j, EffectLoadOption& out, std::string& why) {
   if (!j.is_object()) {

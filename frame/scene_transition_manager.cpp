@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/template.h"
 #include "ui/ui_utility.h"
+#include "util/id_names.h"
 
 namespace Zenfold {
 
@@ -17,24 +18,12 @@ std::function<void(SceneId)> g_sceneChanged;
 const char* const kSceneNames[] = {"Ignition", "Empty", "Game", "Title", "RegisterUser", "CharaTop",
                                    "CharaEquip", "EquipDetail", "EquipEnhance", "CheckExistRaid", "BattleResult",
                                    "BattleReplay", "SelectBoss", "Reward", "Option", "RaidDetail", "Credit", "Ranking"};
+static_assert(std::size(kSceneNames) == static_cast<std::size_t>(SceneId::Max), "one name per scene");
 }  // namespace
 
-std::string SceneIdName(SceneId id) {
-  int v = static_cast<int>(id);
-  if (id == SceneId::None) return "None";
-  if (id == SceneId::Max) return "Max";
-  if (v >= 0 && v < static_cast<int>(SceneId::Max)) return kSceneNames[v];
-  return std::to_string(v);
-}
+std::string SceneIdName(SceneId id) { return IdName(id, kSceneNames); }
 
-bool SceneIdFromName(const std::string& name, SceneId& out) {
-  for (int v = -1; v <= static_cast<int>(SceneId::Max); ++v)
-    if (SceneIdName(static_cast<SceneId>(v)) == name) {
-      out = static_cast<SceneId>(v);
-      return true;
-    }
-  return false;
-}
+bool SceneIdFromName(const std::string& name, SceneId& out) { return IdFromName(name, out, kSceneNames); }
 
 // ---------------------------------------------------------------- load options
 

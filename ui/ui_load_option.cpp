@@ -9,6 +9,7 @@
 #include "engine/resources.h"
 #include "util/json_fields.h"
 #include "ui/ui_id.h"
+#include "util/id_names.h"
 
 namespace Zenfold {
 
@@ -30,22 +31,9 @@ using JsonFields::IsString;
 using JsonFields::ReadKey;
 }  // namespace
 
-std::string UiIdName(UI_ID id) {
-  int v = static_cast<int>(id);
-  if (id == UI_ID::None) return "None";
-  if (id == UI_ID::Max) return "Max";
-  if (v >= 0 && v < kUiIdCount) return kUiIdNames[v];
-  return std::to_string(v);
-}
+std::string UiIdName(UI_ID id) { return IdName(id, kUiIdNames); }
 
-bool UiIdFromName(const std::string& name, UI_ID& out) {
-  for (int v = -1; v <= kUiIdCount; ++v)
-    if (UiIdName(static_cast<UI_ID>(v)) == name) {
-      out = static_cast<UI_ID>(v);
-      return true;
-    }
-  return false;
-}
+bool UiIdFromName(const std::string& name, UI_ID& out) { return IdFromName(name, out, kUiIdNames); }
 
 bool UiLoadOption::FromJson(const nlohmann::json& j, UiLoadOption& out, std::string& why) {
   if (!j.is_object()) {

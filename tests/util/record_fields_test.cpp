@@ -1,10 +1,12 @@
-// Optional fields of authored records: wrong types and out-of-range numbers
-// keep the default instead of throwing or wrapping.
-#include "util/json_fields.h"
-
+// Optional fields of authored records (wrong types and out-of-range numbers
+// keep the default) and the names of the framework's id enumerations.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+
+#include "util/id_names.h"
+#include "util/json_fields.h"
 
 namespace {
 
@@ -42,6 +44,31 @@ TEST(JsonFields, OnlyValuesOfTheRightTypeAndRangeAreTaken) {
   EXPECT_FALSE(b);
   ReadKey(nlohmann::json::parse(R"({"s": "x", "b": true})"), "s", s, IsString);
   EXPECT_EQ(s, "x");
+}
+
+}  // namespace
+
+namespace {
+
+enum class Fruit { None = -1, Apple = 0, Pear = 1, Max = 2 };
+const char* const kFruitNames[] = {"Apple", "Pear"};
+
+TEST(IdNames, NamesAndNumbersBothWays) {
+  const std::pair<Fruit, const char*> named[] = {
+      {Fruit::None, "None"}, {Fruit::Apple, "Apple"}, {Fruit::Pear, "Pear"}, {Fruit::Max, "Max"}};
+  for (const auto& [id, name] : named) {
+    EXPECT_EQ(Zenfold::IdName(id, kFruitNames), name);
+    Fruit back = Fruit::Apple;
+    EXPECT_TRUE(Zenfold::IdFromName(name, back, kFruitNames)) << name;
+    EXPECT_EQ(back, id) << name;
+  }
+  EXPECT_EQ(Zenfold::IdName(static_cast<Fruit>(7), kFruitNames), "7");
+  EXPECT_EQ(Zenfold::IdName(static_cast<Fruit>(-5), kFruitNames), "-5");
+  for (const char* unknown : {"", "apple", "Plum", "7", "Apple "}) {
+    Fruit kept = Fruit::Pear;
+    EXPECT_FALSE(Zenfold::IdFromName(unknown, kept, kFruitNames)) << unknown;
+    EXPECT_EQ(kept, Fruit::Pear);
+  }
 }
 
 }  // namespace
