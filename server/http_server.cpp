@@ -3,6 +3,7 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/redirect_error.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/ssl/stream.hpp>
@@ -79,11 +80,9 @@ void Refuse(tcp::socket& socket, bool tls) {
 class ConnectionSlot {
  public:
   ConnectionSlot(std::shared_ptr<HttpServer::Limits> limits, std::string address)
-      : limits_(std::move(limits)), address_(std::move(address)) {
-    ++limits_->open;
-    ++limits_->perAddress[address_];
-  }
+      : limits_(std::move(limits)), address_(std::move(address)) {}
   ~ConnectionSlot() {
+    std::lock_guard lock(limits_->mutex);
     --limits_->open;
     auto it = limits_->perAddress.find(address_);
     if (--it->second == 0) limits_->perAddress.erase(it);
@@ -104,7 +103,7 @@ bool IsClosed(const beast::error_code& ec) {
 // The requests of one connection, over plain TCP or TLS alike; deadlines are
 // set on the TCP layer underneath.
 template <class Stream>
-asio::awaitable<void> ServeRequests(Stream& stream, WorkerPools workers, Router& router, const ServerConfig& config,
+asio::awaitable<void> ServeRequests(Stream& stream, WriteBatcher& writer, Router& router, const ServerConfig& config,
                                     const std::string& address) {
   beast::tcp_stream& tcpLayer = beast::get_lowest_layer(stream);
   beast::flat_buffer buffer;
@@ -148,11 +147,13 @@ asio::awaitable<void> ServeRequests(Stream& stream, WorkerPools workers, Router&
     const unsigned version = req.version();
 
     auto started = std::chrono::steady_clock::now();
-    tcpLayer.expires_never();  // the worker's time is not the client's idle time
-    asio::thread_pool& pool = router.IsReadOnly(request.method, request.target) ? workers.reads : workers.writes;
-    ApiReply reply = co_await asio::co_spawn(
-        pool, [&router, &request]() -> asio::awaitable<ApiReply> { co_return router.Handle(request); },
-        asio::use_awaitable);
+    ApiReply reply;
+    if (router.MayWrite(request.method, request.target)) {
+      tcpLayer.expires_never();  // the writer's time is not the client's idle time
+      reply = co_await writer.AsyncHandle(request, asio::use_awaitable);
+    } else {
+      reply = router.Handle(request);
+    }
     auto res = MakeResponse(reply, version, keepAlive);
     tcpLayer.expires_after(kWriteTimeout);
     co_await http::async_write(stream, res, asio::redirect_error(asio::use_awaitable, ec));
@@ -162,14 +163,14 @@ asio::awaitable<void> ServeRequests(Stream& stream, WorkerPools workers, Router&
   }
 }
 
-asio::awaitable<void> Serve(tcp::socket socket, WorkerPools workers, Router& router, const ServerConfig& config,
+asio::awaitable<void> Serve(tcp::socket socket, WriteBatcher& writer, Router& router, const ServerConfig& config,
                             asio::ssl::context* tls, std::shared_ptr<HttpServer::Limits> limits,
                             std::string address) {
   ConnectionSlot slot(std::move(limits), address);
   beast::error_code ec;
   if (!tls) {
     beast::tcp_stream stream(std::move(socket));
-    co_await ServeRequests(stream, workers, router, config, address);
+    co_await ServeRequests(stream, writer, router, config, address);
     stream.socket().shutdown(tcp::socket::shutdown_send, ec);
     co_return;
   }
@@ -179,7 +180,7 @@ asio::awaitable<void> Serve(tcp::socket socket, WorkerPools workers, Router& rou
   co_await stream.async_handshake(asio::ssl::stream_base::server, asio::redirect_error(asio::use_awaitable, ec));
   // Not TLS (a plain HTTP request), an old protocol or a client gone quiet: nothing to answer.
   if (ec) co_return;
-  co_await ServeRequests(stream, workers, router, config, address);
+  co_await ServeRequests(stream, writer, router, config, address);
   // close_notify, bounded like a write; the peer's reply is not waited for beyond that.
   beast::get_lowest_layer(stream).expires_after(kWriteTimeout);
   co_await stream.async_shutdown(asio::redirect_error(asio::use_awaitable, ec));
@@ -190,7 +191,8 @@ int OpenSpare() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
 
 struct AcceptContext {
   tcp::acceptor& acceptor;
-  WorkerPools workers;
+  asio::io_context& io;
+  WriteBatcher& writer;
   Router& router;
   const ServerConfig& config;
   asio::ssl::context* tls;
@@ -202,7 +204,9 @@ struct AcceptContext {
 asio::awaitable<void> AcceptLoop(AcceptContext c) {
   for (;;) {
     beast::error_code ec;
-    tcp::socket socket = co_await c.acceptor.async_accept(asio::redirect_error(asio::use_awaitable, ec));
+    // Each connection on a strand of its own: the I/O threads may serve any of them.
+    tcp::socket socket =
+        co_await c.acceptor.async_accept(asio::make_strand(c.io), asio::redirect_error(asio::use_awaitable, ec));
     if (ec == asio::error::operation_aborted || !c.acceptor.is_open()) co_return;
     if (ec == asio::error::no_descriptors || ec.value() == ENFILE) {
       // Out of descriptors: free the spare one to take the waiting connection
@@ -224,35 +228,45 @@ asio::awaitable<void> AcceptLoop(AcceptContext c) {
     }
     std::string address = socket.remote_endpoint(ec).address().to_string();
     if (ec) continue;  // already gone
-    auto it = c.limits->perAddress.find(address);
-    int fromAddress = it == c.limits->perAddress.end() ? 0 : it->second;
-    if (c.limits->open >= c.maxConnections || fromAddress >= c.config.maxPerAddress) {
+    bool refuse = false;
+    {
+      std::lock_guard lock(c.limits->mutex);
+      auto it = c.limits->perAddress.find(address);
+      int fromAddress = it == c.limits->perAddress.end() ? 0 : it->second;
+      refuse = c.limits->open >= c.maxConnections || fromAddress >= c.config.maxPerAddress;
+      if (!refuse) {
+        ++c.limits->open;
+        ++c.limits->perAddress[address];
+      }
+    }
+    if (refuse) {
       Refuse(socket, c.tls != nullptr);
       continue;
     }
-    asio::co_spawn(c.acceptor.get_executor(),
-                   Serve(std::move(socket), c.workers, c.router, c.config, c.tls, c.limits, std::move(address)),
+    auto executor = socket.get_executor();
+    asio::co_spawn(executor,
+                   Serve(std::move(socket), c.writer, c.router, c.config, c.tls, c.limits, std::move(address)),
                    asio::detached);
   }
 }
 
 // Descriptors the process needs besides client connections: each storage
-// connection (database, WAL, shared memory, for two per worker), the
-// listener, the logs and the spare.
+// connection (database, WAL, shared memory; one per I/O thread, the writer
+// and the schedule), the listener, the logs and the spare.
 int CapToDescriptors(const ServerConfig& config) {
   rlimit limit{};
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return config.maxConnections;
-  const long others = 32 + 3L * 2 * config.threads;
+  const long others = 32 + 3L * (config.threads + 4);
   const long room = static_cast<long>(limit.rlim_cur) - others;
   return static_cast<int>(std::max(1L, std::min<long>(config.maxConnections, room)));
 }
 
 }  // namespace
 
-HttpServer::HttpServer(asio::io_context& io, WorkerPools workers, Router& router, const ServerConfig& config,
+HttpServer::HttpServer(asio::io_context& io, WriteBatcher& writer, Router& router, const ServerConfig& config,
                        asio::ssl::context* tls)
     : io_(io),
-      workers_(workers),
+      writer_(writer),
       router_(router),
       config_(config),
       tls_(tls),
@@ -279,7 +293,7 @@ unsigned short HttpServer::Listen(const std::string& address, unsigned short por
 }
 
 void HttpServer::Start() {
-  asio::co_spawn(io_, AcceptLoop({acceptor_, workers_, router_, config_, tls_, maxConnections_, limits_, spareFd_}),
+  asio::co_spawn(io_, AcceptLoop({acceptor_, io_, writer_, router_, config_, tls_, maxConnections_, limits_, spareFd_}),
                  asio::detached);
 }
 

@@ -4,12 +4,16 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/thread_pool.hpp>
+#include <sched.h>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <thread>
+#include <vector>
 #include <sstream>
 
 #include "engine/log.h"
@@ -20,6 +24,7 @@
 #include "server/scheduler.h"
 #include "server/storage.h"
 #include "server/tls.h"
+#include "server/write_batcher.h"
 
 namespace {
 
@@ -34,6 +39,14 @@ std::string ReadNotice(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The CPUs this process may run on (taskset), not all of the machine's.
+int UsableCpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 }  // namespace
@@ -66,12 +79,14 @@ int main(int argc, char** argv) {
     ServerState state{config, data, db, ReadNotice(config.noticeFile)};
     Router router(state);
 
-    boost::asio::io_context io(1);
-    boost::asio::thread_pool readers(static_cast<std::size_t>(config.threads));
-    boost::asio::thread_pool writers(static_cast<std::size_t>(config.threads));
-    HttpServer server(io, {readers, writers}, router, config, tls.get());
+    const int ioThreads = config.threads > 0 ? config.threads : UsableCpus();
+    boost::asio::io_context io(ioThreads);
+    // Declared after the context: its thread is joined before the context goes.
+    WriteBatcher writer(db, router, std::chrono::milliseconds(config.writeWaitMs));
+    boost::asio::thread_pool scheduleThread(1);
+    HttpServer server(io, writer, router, config, tls.get());
     unsigned short port = server.Listen(config.bind, static_cast<unsigned short>(config.port));
-    Scheduler scheduler(io, writers, state);
+    Scheduler scheduler(io, scheduleThread, state);
 
     boost::asio::signal_set signals(io, SIGINT, SIGTERM);
     signals.async_wait([&](const boost::system::error_code&, int) {
@@ -88,10 +103,13 @@ int main(int argc, char** argv) {
     // Plain status lines next to the request log (not warnings).
     std::fprintf(stderr, "raid_server: port %u (%s), db %s%s\n", static_cast<unsigned>(port),
                  tls ? "https" : "http", config.dbPath.c_str(), config.maintenance ? ", maintenance mode" : "");
+    std::vector<std::thread> ioPool;
+    for (int i = 1; i < ioThreads; ++i) ioPool.emplace_back([&io] { io.run(); });
     io.run();
-    // Requests already on a worker finish (and commit) before the database closes.
-    readers.join();
-    writers.join();
+    for (std::thread& t : ioPool) t.join();
+    // Calls already queued for the writer finish (and commit) before the database closes.
+    writer.Stop();
+    scheduleThread.join();
   } catch (const std::exception& e) {
     engine::LogError("raid_server: ", e.what());
     return 1;

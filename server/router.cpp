@@ -1,6 +1,7 @@
 #include "server/router.h"
 
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/log.h"
@@ -62,23 +63,31 @@ Router::Router(ServerState& state) : state_(state) {
   }
 }
 
-bool Router::IsReadOnly(const std::string& method, const std::string& target) const {
+bool Router::MayWrite(const std::string& method, const std::string& target) const {
   auto it = routes_.find({method, target.substr(0, target.find('?'))});
-  return it != routes_.end() && it->second.readOnly;
+  return it != routes_.end() && !it->second.readOnly;
 }
 
-ApiReply Router::Handle(const ApiRequest& request) {
+const Router::Route* Router::Find(const ApiRequest& request) const {
+  // The query (if any) is not part of the route.
+  auto it = routes_.find({request.method, request.target.substr(0, request.target.find('?'))});
+  return it == routes_.end() ? nullptr : &it->second;
+}
+
+ApiReply Router::Handle(const ApiRequest& request) { return Run(request, Find(request), nullptr); }
+
+ApiReply Router::Handle(const ApiRequest& request, Connection& db) { return Run(request, Find(request), &db); }
+
+ApiReply Router::Run(const ApiRequest& request, const Route* route, Connection* db) {
   try {
-    // The query (if any) is not part of the route.
-    std::string path = request.target.substr(0, request.target.find('?'));
-    auto it = routes_.find({request.method, path});
-    if (it == routes_.end()) throw errors::NotFound();
+    if (!route) throw errors::NotFound();
     if (state_.config.maintenance) throw errors::Maintenance();
-    auto lease = state_.db.Acquire();
-    ApiCall call{state_, *lease, request, static_cast<std::int64_t>(std::time(nullptr)), 0, {}};
-    if (it->second.needsSession) Authenticate(call);
+    std::optional<Database::Lease> lease;
+    if (!db) db = &*lease.emplace(state_.db.Acquire());
+    ApiCall call{state_, *db, request, static_cast<std::int64_t>(std::time(nullptr)), 0, {}};
+    if (route->needsSession) Authenticate(call);
     ApiReply reply;
-    reply.body = it->second.handler(call);
+    reply.body = route->handler(call);
     reply.setCookie = std::move(call.setCookie);
     return reply;
   } catch (const ApiError& error) {

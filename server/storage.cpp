@@ -142,6 +142,7 @@ void Connection::ResetAll() {
 
 std::int64_t Connection::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 int Connection::Changes() const { return sqlite3_changes(db_); }
+bool Connection::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
@@ -195,6 +196,11 @@ bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, col
 WriteTransaction::WriteTransaction(Connection& connection) : WriteTransaction(connection, connection.writeWait_) {}
 
 WriteTransaction::WriteTransaction(Connection& connection, std::chrono::milliseconds wait) : connection_(connection) {
+  if (connection_.inBatch_) {
+    nested_ = true;
+    connection_.ExecScript("SAVEPOINT call");
+    return;
+  }
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + wait;
   if (connection_.writeLock_) {
@@ -217,7 +223,7 @@ WriteTransaction::~WriteTransaction() {
   if (done_) return;
   try {
     connection_.ResetAll();
-    connection_.ExecScript("ROLLBACK");
+    connection_.ExecScript(nested_ ? "ROLLBACK TO call; RELEASE call" : "ROLLBACK");
   } catch (const StorageError&) {
     // The transaction is gone already (e.g. SQLite rolled it back itself).
   }
@@ -225,8 +231,19 @@ WriteTransaction::~WriteTransaction() {
 
 void WriteTransaction::Commit() {
   connection_.ResetAll();
-  connection_.ExecScript("COMMIT");
+  connection_.ExecScript(nested_ ? "RELEASE call" : "COMMIT");
   done_ = true;
+}
+
+BatchTransaction::BatchTransaction(Connection& connection) : connection_(connection), tx_(connection) {
+  connection_.inBatch_ = true;
+}
+
+BatchTransaction::~BatchTransaction() { connection_.inBatch_ = false; }
+
+void BatchTransaction::Commit() {
+  connection_.inBatch_ = false;
+  tx_.Commit();
 }
 
 ReadTransaction::ReadTransaction(Connection& connection) : connection_(connection) {

@@ -64,11 +64,15 @@ class Connection {
   // Resets every cached statement so none holds a read cursor open.
   void ResetAll();
   int Changes() const;
+  // Whether a transaction is open (false once SQLite has rolled one back by itself).
+  bool InTransaction() const;
 
  private:
   friend class Statement;
   friend class WriteTransaction;
+  friend class BatchTransaction;
   sqlite3* db_ = nullptr;
+  bool inBatch_ = false;
   std::timed_mutex* writeLock_ = nullptr;
   std::chrono::milliseconds writeWait_;
   std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
@@ -104,6 +108,8 @@ class Statement {
 // BEGIN IMMEDIATE on construction; ROLLBACK on destruction unless Commit ran.
 // Throws StorageBusy when the lock is not free within `wait` (by default the
 // connection's write wait; zero: only if it is free now).
+// Inside a BatchTransaction of the same connection it is a savepoint instead:
+// Commit releases it into the batch, destruction without Commit undoes only it.
 class WriteTransaction {
  public:
   explicit WriteTransaction(Connection& connection);
@@ -117,6 +123,23 @@ class WriteTransaction {
   Connection& connection_;
   std::unique_lock<std::timed_mutex> lock_;
   bool done_ = false;
+  bool nested_ = false;
+};
+
+// One write transaction for several callers' WriteTransactions (group commit):
+// each of them becomes a savepoint, and what they released is durable only
+// once Commit returns.
+class BatchTransaction {
+ public:
+  explicit BatchTransaction(Connection& connection);
+  ~BatchTransaction();
+  BatchTransaction(const BatchTransaction&) = delete;
+  BatchTransaction& operator=(const BatchTransaction&) = delete;
+  void Commit();
+
+ private:
+  Connection& connection_;
+  WriteTransaction tx_;
 };
 
 // Deferred read transaction: a consistent snapshot for multi-statement reads.

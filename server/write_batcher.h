@@ -1,0 +1,86 @@
+// Group commit: every call that may write runs on one writer thread, and the
+// calls that queued up meanwhile share one write transaction, each inside its
+// own savepoint (a refused call undoes only its own changes). Their answers go
+// out only after the batch's COMMIT has returned, so with synchronous=FULL an
+// acknowledged change is on disk, while one fsync serves the whole batch.
+//
+// [Contract]
+// - Calls run one at a time in the order they were queued; a read-then-write
+//   of one call sees everything the calls before it did.
+// - A call that waited in the queue longer than the write wait, or whose batch
+//   could not take the write lock within it, answers busy and wrote nothing.
+// - A batch whose COMMIT fails answers every call of it with the unexpected
+//   error: none of their changes were kept.
+// - Stop() answers what is queued, then the thread ends.
+#pragma once
+
+#include <utility>  // before asio: C++20 coroutine support in Boost 1.74 needs it
+
+#include <boost/asio/async_result.hpp>
+#include <boost/asio/associated_executor.hpp>
+#include <boost/asio/post.hpp>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "server/api_call.h"
+#include "server/router.h"
+
+namespace raid_server {
+
+class WriteBatcher {
+ public:
+  WriteBatcher(Database& db, Router& router, std::chrono::milliseconds writeWait, std::size_t maxBatch = 512);
+  ~WriteBatcher();
+  WriteBatcher(const WriteBatcher&) = delete;
+  WriteBatcher& operator=(const WriteBatcher&) = delete;
+
+  // Runs the call on the writer; completes with its reply, on the executor
+  // associated with the completion handler, once the batch is committed.
+  // `request` must outlive the operation.
+  template <class Token>
+  auto AsyncHandle(const ApiRequest& request, Token&& token) {
+    return boost::asio::async_initiate<Token, void(ApiReply)>(
+        [this, &request](auto handler) {
+          auto shared = std::make_shared<decltype(handler)>(std::move(handler));
+          Enqueue(request, [shared](ApiReply reply) {
+            auto executor = boost::asio::get_associated_executor(*shared);
+            boost::asio::post(executor,
+                              [shared, reply = std::move(reply)]() mutable { (*shared)(std::move(reply)); });
+          });
+        },
+        token);
+  }
+
+  // Answers the queued calls, then ends the writer thread. Idempotent.
+  void Stop();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  struct Job {
+    const ApiRequest* request;
+    Clock::time_point queued;
+    std::function<void(ApiReply)> done;
+  };
+
+  void Enqueue(const ApiRequest& request, std::function<void(ApiReply)> done);
+  void Run();
+  void RunBatch(Connection& db, std::deque<Job>& batch);
+
+  Database& db_;
+  Router& router_;
+  const std::chrono::milliseconds writeWait_;
+  const std::size_t maxBatch_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> queue_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace raid_server
