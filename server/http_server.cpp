@@ -3,7 +3,6 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/redirect_error.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/ssl/stream.hpp>
@@ -155,10 +154,12 @@ asio::awaitable<void> ServeRequests(Stream& stream, WriteBatcher& writer, Router
       reply = router.Handle(request);
     }
     auto res = MakeResponse(reply, version, keepAlive);
-    tcpLayer.expires_after(kWriteTimeout);
-    co_await http::async_write(stream, res, asio::redirect_error(asio::use_awaitable, ec));
+    // Logged before the write: once the client has its answer, a shutdown may
+    // stop this thread before the coroutine runs again.
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     LogRequest(request.method, request.target, reply.status, ms);
+    tcpLayer.expires_after(kWriteTimeout);
+    co_await http::async_write(stream, res, asio::redirect_error(asio::use_awaitable, ec));
     if (ec || !keepAlive) break;
   }
 }
@@ -191,7 +192,7 @@ int OpenSpare() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
 
 struct AcceptContext {
   tcp::acceptor& acceptor;
-  asio::io_context& io;
+  const std::vector<asio::io_context*>& contexts;
   WriteBatcher& writer;
   Router& router;
   const ServerConfig& config;
@@ -202,11 +203,12 @@ struct AcceptContext {
 };
 
 asio::awaitable<void> AcceptLoop(AcceptContext c) {
-  for (;;) {
+  for (std::size_t next = 0;; next = (next + 1) % c.contexts.size()) {
     beast::error_code ec;
-    // Each connection on a strand of its own: the I/O threads may serve any of them.
+    // The connections are dealt out to the I/O threads in turn; each is then
+    // served by its thread alone, with no locking between the threads.
     tcp::socket socket =
-        co_await c.acceptor.async_accept(asio::make_strand(c.io), asio::redirect_error(asio::use_awaitable, ec));
+        co_await c.acceptor.async_accept(*c.contexts[next], asio::redirect_error(asio::use_awaitable, ec));
     if (ec == asio::error::operation_aborted || !c.acceptor.is_open()) co_return;
     if (ec == asio::error::no_descriptors || ec.value() == ENFILE) {
       // Out of descriptors: free the spare one to take the waiting connection
@@ -263,15 +265,15 @@ int CapToDescriptors(const ServerConfig& config) {
 
 }  // namespace
 
-HttpServer::HttpServer(asio::io_context& io, WriteBatcher& writer, Router& router, const ServerConfig& config,
-                       asio::ssl::context* tls)
-    : io_(io),
+HttpServer::HttpServer(std::vector<asio::io_context*> contexts, WriteBatcher& writer, Router& router,
+                       const ServerConfig& config, asio::ssl::context* tls)
+    : contexts_(std::move(contexts)),
       writer_(writer),
       router_(router),
       config_(config),
       tls_(tls),
       maxConnections_(CapToDescriptors(config)),
-      acceptor_(io),
+      acceptor_(*contexts_.front()),
       spareFd_(OpenSpare()) {
   if (maxConnections_ < config.maxConnections) {
     engine::LogWarning("raid_server: descriptor limit allows ", maxConnections_, " connections, not ",
@@ -293,7 +295,7 @@ unsigned short HttpServer::Listen(const std::string& address, unsigned short por
 }
 
 void HttpServer::Start() {
-  asio::co_spawn(io_, AcceptLoop({acceptor_, io_, writer_, router_, config_, tls_, maxConnections_, limits_, spareFd_}),
+  asio::co_spawn(*contexts_.front(), AcceptLoop({acceptor_, contexts_, writer_, router_, config_, tls_, maxConnections_, limits_, spareFd_}),
                  asio::detached);
 }
 

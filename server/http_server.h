@@ -1,6 +1,6 @@
-// The HTTP front: accepts connections and reads requests asynchronously on the
-// threads that run the I/O context (idle keep-alive connections cost no
-// thread; each connection runs on its own strand). A read-only API is answered
+// The HTTP front: accepts connections and reads requests asynchronously on
+// the I/O threads, one I/O context each; a connection stays on the thread it
+// was given (idle keep-alive connections cost no thread). A read-only API is answered
 // right there on its own database connection, never waiting behind a writer;
 // a call that may write goes to the WriteBatcher and its reply is written once
 // the batch that holds it has committed.
@@ -31,6 +31,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "server/config.h"
 #include "server/router.h"
@@ -40,8 +41,9 @@ namespace raid_server {
 
 class HttpServer {
  public:
-  // `tls`: HTTPS with this context (kept by the caller); null: plain HTTP.
-  HttpServer(boost::asio::io_context& io, WriteBatcher& writer, Router& router,
+  // `contexts`: one per I/O thread; the first one also accepts. `tls`: HTTPS
+  // with this context (kept by the caller); null: plain HTTP.
+  HttpServer(std::vector<boost::asio::io_context*> contexts, WriteBatcher& writer, Router& router,
              const ServerConfig& config, boost::asio::ssl::context* tls = nullptr);
   ~HttpServer();
 
@@ -63,7 +65,7 @@ class HttpServer {
   };
 
  private:
-  boost::asio::io_context& io_;
+  std::vector<boost::asio::io_context*> contexts_;
   WriteBatcher& writer_;
   Router& router_;
   const ServerConfig& config_;

@@ -1,9 +1,11 @@
 // raid_server: the game server. See server/README.md for flags and files.
 #include <utility>
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/thread_pool.hpp>
+#include <malloc.h>
 #include <sched.h>
 #include <algorithm>
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <thread>
 #include <vector>
 #include <sstream>
@@ -60,6 +63,11 @@ int main(int argc, char** argv) {
   }
   const ServerConfig& config = *parsed.config;
   std::signal(SIGPIPE, SIG_IGN);
+  // Keep freed memory in the process: giving it back after each request
+  // (madvise, and the TLB flushes on every core that follow) cost more than
+  // the request itself under load.
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
   // A bad certificate or key is a command-line mistake, told before anything is opened.
   std::unique_ptr<boost::asio::ssl::context> tls;
   if (!config.tlsCert.empty()) {
@@ -80,11 +88,18 @@ int main(int argc, char** argv) {
     Router router(state);
 
     const int ioThreads = config.threads > 0 ? config.threads : UsableCpus();
-    boost::asio::io_context io(ioThreads);
+    // One context per I/O thread: a connection's handlers never contend with another thread's.
+    std::vector<std::unique_ptr<boost::asio::io_context>> contexts;
+    std::vector<boost::asio::io_context*> contextList;
+    for (int i = 0; i < ioThreads; ++i) {
+      contexts.push_back(std::make_unique<boost::asio::io_context>(1));
+      contextList.push_back(contexts.back().get());
+    }
+    boost::asio::io_context& io = *contexts.front();
     // Declared after the context: its thread is joined before the context goes.
     WriteBatcher writer(db, router, std::chrono::milliseconds(config.writeWaitMs));
     boost::asio::thread_pool scheduleThread(1);
-    HttpServer server(io, writer, router, config, tls.get());
+    HttpServer server(contextList, writer, router, config, tls.get());
     unsigned short port = server.Listen(config.bind, static_cast<unsigned short>(config.port));
     Scheduler scheduler(io, scheduleThread, state);
 
@@ -93,7 +108,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "raid_server: shutting down\n");
       server.Stop();
       scheduler.Stop();
-      io.stop();
+      for (auto& context : contexts) context->stop();
     });
 
     server.Start();
@@ -104,7 +119,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "raid_server: port %u (%s), db %s%s\n", static_cast<unsigned>(port),
                  tls ? "https" : "http", config.dbPath.c_str(), config.maintenance ? ", maintenance mode" : "");
     std::vector<std::thread> ioPool;
-    for (int i = 1; i < ioThreads; ++i) ioPool.emplace_back([&io] { io.run(); });
+    // The other contexts have nothing to do until connections arrive.
+    std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> busy;
+    for (int i = 1; i < ioThreads; ++i) {
+      busy.push_back(boost::asio::make_work_guard(*contexts[i]));
+      ioPool.emplace_back([context = contexts[i].get()] { context->run(); });
+    }
     io.run();
     for (std::thread& t : ioPool) t.join();
     // Calls already queued for the writer finish (and commit) before the database closes.

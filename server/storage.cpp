@@ -198,7 +198,7 @@ WriteTransaction::WriteTransaction(Connection& connection) : WriteTransaction(co
 WriteTransaction::WriteTransaction(Connection& connection, std::chrono::milliseconds wait) : connection_(connection) {
   if (connection_.inBatch_) {
     nested_ = true;
-    connection_.ExecScript("SAVEPOINT call");
+    connection_.Prepare("SAVEPOINT call").Run();
     return;
   }
   using Clock = std::chrono::steady_clock;
@@ -223,7 +223,12 @@ WriteTransaction::~WriteTransaction() {
   if (done_) return;
   try {
     connection_.ResetAll();
-    connection_.ExecScript(nested_ ? "ROLLBACK TO call; RELEASE call" : "ROLLBACK");
+    if (nested_) {
+      connection_.Prepare("ROLLBACK TO call").Run();
+      connection_.Prepare("RELEASE call").Run();
+    } else {
+      connection_.ExecScript("ROLLBACK");
+    }
   } catch (const StorageError&) {
     // The transaction is gone already (e.g. SQLite rolled it back itself).
   }
@@ -231,7 +236,9 @@ WriteTransaction::~WriteTransaction() {
 
 void WriteTransaction::Commit() {
   connection_.ResetAll();
-  connection_.ExecScript(nested_ ? "RELEASE call" : "COMMIT");
+  // Transaction control is prepared once per connection like every statement:
+  // parsing it for each call was a measurable part of a short request.
+  connection_.Prepare(nested_ ? "RELEASE call" : "COMMIT").Run();
   done_ = true;
 }
 
@@ -247,13 +254,13 @@ void BatchTransaction::Commit() {
 }
 
 ReadTransaction::ReadTransaction(Connection& connection) : connection_(connection) {
-  connection_.ExecScript("BEGIN DEFERRED");
+  connection_.Prepare("BEGIN DEFERRED").Run();
 }
 
 ReadTransaction::~ReadTransaction() {
   try {
     connection_.ResetAll();
-    connection_.ExecScript("COMMIT");
+    connection_.Prepare("COMMIT").Run();
   } catch (const StorageError&) {
   }
 }
