@@ -6,10 +6,17 @@ namespace raid_server {
 
 namespace {
 constexpr int kBusyRetryAfter = 2;  // seconds, as for a write lock held past the wait
+constexpr int kCommitsPerCheckpoint = 8;
+constexpr auto kCheckpointEvery = std::chrono::milliseconds(500);  // at the latest, when anything was committed
 }
 
 WriteBatcher::WriteBatcher(Database& db, Router& router, std::chrono::milliseconds writeWait, std::size_t maxBatch)
-    : db_(db), router_(router), writeWait_(writeWait), maxBatch_(maxBatch), thread_([this] { Run(); }) {}
+    : db_(db),
+      router_(router),
+      writeWait_(writeWait),
+      maxBatch_(maxBatch),
+      thread_([this] { Run(); }),
+      checkpointer_([this] { RunCheckpoints(); }) {}
 
 WriteBatcher::~WriteBatcher() { Stop(); }
 
@@ -19,7 +26,9 @@ void WriteBatcher::Stop() {
     stopping_ = true;
   }
   wake_.notify_one();
+  checkpointWake_.notify_one();
   if (thread_.joinable()) thread_.join();
+  if (checkpointer_.joinable()) checkpointer_.join();
 }
 
 void WriteBatcher::Enqueue(const ApiRequest& request, std::function<void(ApiReply)> done) {
@@ -30,8 +39,37 @@ void WriteBatcher::Enqueue(const ApiRequest& request, std::function<void(ApiRepl
   wake_.notify_one();
 }
 
+void WriteBatcher::RunCheckpoints() {
+  auto lease = db_.Acquire();
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    checkpointWake_.wait_for(lock, kCheckpointEvery,
+                             [this] { return stopping_ || commitsSinceCheckpoint_ >= kCommitsPerCheckpoint; });
+    if (commitsSinceCheckpoint_ == 0) continue;
+    commitsSinceCheckpoint_ = 0;
+    lock.unlock();
+    try {
+      // PASSIVE: copies what no reader still needs, never waits for the writer or readers.
+      lease->ExecScript("PRAGMA wal_checkpoint(PASSIVE)");
+    } catch (const StorageError& error) {
+      engine::LogWarning("checkpoint: ", error.what());
+    }
+    lock.lock();
+  }
+}
+
 void WriteBatcher::Run() {
   auto lease = db_.Acquire();
+  lease->ExecScript("PRAGMA wal_autocheckpoint=0");
+  struct RestoreCheckpoints {
+    Connection& db;
+    ~RestoreCheckpoints() {
+      try {
+        db.ExecScript("PRAGMA wal_autocheckpoint=1000");  // the connection goes back to the pool
+      } catch (const StorageError&) {
+      }
+    }
+  } restore{*lease};
   std::deque<Job> batch;
   for (;;) {
     {
@@ -80,6 +118,12 @@ void WriteBatcher::RunBatch(Connection& db, std::deque<Job>& batch) {
     if (db.InTransaction()) {
       tx.Commit();
       committed = true;
+      bool checkpoint = false;
+      {
+        std::lock_guard lock(mutex_);
+        checkpoint = ++commitsSinceCheckpoint_ >= kCommitsPerCheckpoint;
+      }
+      if (checkpoint) checkpointWake_.notify_one();
     } else {
       endedEarly = true;
       engine::LogError("write batch: the transaction ended early; ", replies.size(), " calls failed");

@@ -12,6 +12,11 @@
 // - A batch whose COMMIT fails answers every call of it with the unexpected
 //   error: none of their changes were kept.
 // - Stop() answers what is queued, then the thread ends.
+//
+// [Checkpoints] The writer's commits do not copy the WAL back into the
+// database (no autocheckpoint on its connection): a thread of its own does
+// that after every few batches, so no batch waits for a checkpoint's writes
+// and syncs.
 #pragma once
 
 #include <utility>  // before asio: C++20 coroutine support in Boost 1.74 needs it
@@ -71,6 +76,7 @@ class WriteBatcher {
   void Enqueue(const ApiRequest& request, std::function<void(ApiReply)> done);
   void Run();
   void RunBatch(Connection& db, std::deque<Job>& batch);
+  void RunCheckpoints();
 
   Database& db_;
   Router& router_;
@@ -80,7 +86,10 @@ class WriteBatcher {
   std::condition_variable wake_;
   std::deque<Job> queue_;
   bool stopping_ = false;
+  int commitsSinceCheckpoint_ = 0;
+  std::condition_variable checkpointWake_;
   std::thread thread_;
+  std::thread checkpointer_;
 };
 
 }  // namespace raid_server
