@@ -8,6 +8,10 @@ namespace {
 constexpr int kBusyRetryAfter = 2;  // seconds, as for a write lock held past the wait
 constexpr int kCommitsPerCheckpoint = 8;
 constexpr auto kCheckpointEvery = std::chrono::milliseconds(500);  // at the latest, when anything was committed
+// Past this many WAL frames (4 KiB pages) the WAL is started over. Readers that
+// never all pause leave a PASSIVE checkpoint always a little behind the writer,
+// and a WAL that only grows makes every read and checkpoint slower.
+constexpr std::int64_t kRestartFrames = 4096;
 }
 
 WriteBatcher::WriteBatcher(Database& db, Router& router, std::chrono::milliseconds writeWait, std::size_t maxBatch)
@@ -50,7 +54,14 @@ void WriteBatcher::RunCheckpoints() {
     lock.unlock();
     try {
       // PASSIVE: copies what no reader still needs, never waits for the writer or readers.
-      lease->ExecScript("PRAGMA wal_checkpoint(PASSIVE)");
+      Statement& passive = lease->Prepare("PRAGMA wal_checkpoint(PASSIVE)");
+      const std::int64_t frames = passive.Step() ? passive.Int(1) : 0;
+      passive.Reset();
+      if (frames > kRestartFrames) {
+        // RESTART: waits (a few milliseconds: reads are short, the writer
+        // waits its turn) until everything is copied and the WAL can begin again.
+        lease->Prepare("PRAGMA wal_checkpoint(RESTART)").Run();
+      }
     } catch (const StorageError& error) {
       engine::LogWarning("checkpoint: ", error.what());
     }

@@ -16,7 +16,8 @@
 // [Checkpoints] The writer's commits do not copy the WAL back into the
 // database (no autocheckpoint on its connection): a thread of its own does
 // that after every few batches, so no batch waits for a checkpoint's writes
-// and syncs.
+// and syncs; when the WAL has grown long regardless (readers keep a passive
+// checkpoint behind), it waits for a moment without readers and restarts it.
 #pragma once
 
 #include <utility>  // before asio: C++20 coroutine support in Boost 1.74 needs it
