@@ -95,7 +95,7 @@ constexpr int kSchemaVersion = static_cast<int>(sizeof(kMigrations) / sizeof(kMi
 
 }  // namespace
 
-Connection::Connection(const std::string& path, std::timed_mutex* writeLock, std::chrono::milliseconds writeWait)
+Connection::Connection(const std::string& path, FairTimedMutex* writeLock, std::chrono::milliseconds writeWait)
     : writeLock_(writeLock), writeWait_(writeWait) {
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {

@@ -24,6 +24,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "server/fair_mutex.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -50,7 +52,7 @@ class Connection {
   // `writeLock`, when given, is held by every WriteTransaction on this
   // connection: writers of this process then queue on it in order instead of
   // polling SQLite's lock through the busy handler's sleeps.
-  explicit Connection(const std::string& path, std::timed_mutex* writeLock = nullptr,
+  explicit Connection(const std::string& path, FairTimedMutex* writeLock = nullptr,
                       std::chrono::milliseconds writeWait = kDefaultWriteWait);
   ~Connection();
   Connection(const Connection&) = delete;
@@ -73,7 +75,7 @@ class Connection {
   friend class BatchTransaction;
   sqlite3* db_ = nullptr;
   bool inBatch_ = false;
-  std::timed_mutex* writeLock_ = nullptr;
+  FairTimedMutex* writeLock_ = nullptr;
   std::chrono::milliseconds writeWait_;
   std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
 };
@@ -121,7 +123,7 @@ class WriteTransaction {
 
  private:
   Connection& connection_;
-  std::unique_lock<std::timed_mutex> lock_;
+  std::unique_lock<FairTimedMutex> lock_;
   bool done_ = false;
   bool nested_ = false;
 };
@@ -182,7 +184,7 @@ class Database {
 
   std::string path_;
   std::chrono::milliseconds writeWait_;
-  std::timed_mutex writeLock_;
+  FairTimedMutex writeLock_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Connection>> idle_;
 };

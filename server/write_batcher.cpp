@@ -57,11 +57,9 @@ void WriteBatcher::RunCheckpoints() {
       Statement& passive = lease->Prepare("PRAGMA wal_checkpoint(PASSIVE)");
       const std::int64_t frames = passive.Step() ? passive.Int(1) : 0;
       passive.Reset();
-      if (frames > kRestartFrames) {
-        // RESTART: waits (a few milliseconds: reads are short, the writer
-        // waits its turn) until everything is copied and the WAL can begin again.
-        lease->Prepare("PRAGMA wal_checkpoint(RESTART)").Run();
-      }
+      // Starting the WAL over needs a moment with no writer: the writer
+      // itself does it between two batches.
+      if (frames > kRestartFrames) restartWanted_ = true;
     } catch (const StorageError& error) {
       engine::LogWarning("checkpoint: ", error.what());
     }
@@ -93,6 +91,15 @@ void WriteBatcher::Run() {
       }
     }
     RunBatch(*lease, batch);
+    if (restartWanted_.exchange(false)) {
+      try {
+        // Copies what the checkpoint thread has not, waits for the readers
+        // still on old frames (reads are short) and begins the WAL again.
+        lease->Prepare("PRAGMA wal_checkpoint(RESTART)").Run();
+      } catch (const StorageError& error) {
+        engine::LogWarning("checkpoint: ", error.what());
+      }
+    }
     if (!batch.empty()) {
       // Calls the batch did not get to (SQLite ended its transaction early) go first next time.
       std::lock_guard lock(mutex_);

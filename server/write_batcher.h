@@ -17,7 +17,7 @@
 // database (no autocheckpoint on its connection): a thread of its own does
 // that after every few batches, so no batch waits for a checkpoint's writes
 // and syncs; when the WAL has grown long regardless (readers keep a passive
-// checkpoint behind), it waits for a moment without readers and restarts it.
+// checkpoint behind), the writer restarts it between two batches.
 #pragma once
 
 #include <utility>  // before asio: C++20 coroutine support in Boost 1.74 needs it
@@ -25,6 +25,7 @@
 #include <boost/asio/async_result.hpp>
 #include <boost/asio/associated_executor.hpp>
 #include <boost/asio/post.hpp>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -88,6 +89,7 @@ class WriteBatcher {
   std::deque<Job> queue_;
   bool stopping_ = false;
   int commitsSinceCheckpoint_ = 0;
+  std::atomic<bool> restartWanted_ = false;
   std::condition_variable checkpointWake_;
   std::thread thread_;
   std::thread checkpointer_;

@@ -3,8 +3,9 @@
 -- each wrk thread takes every n-th of them. Requests go round the thread's
 -- players: a player logs in, then asks for its equipment list `relogin` times
 -- with the session cookie it got, then logs in again. A player has at most one
--- login on the way, so its newest session is the one it uses (the server's
--- cap on sessions per player stays in force).
+-- login on the way once it has a session (before that, with more connections
+-- than players, up to 4), so the session it uses is always among its 5 newest
+-- (the server's cap on sessions per player stays in force).
 -- With RATE > 0 every connection waits so that all of them together send RATE
 -- requests per second (wrk's delay(); latency counts from each request's send).
 -- usage: wrk -tT -cC ... -s login_equip.lua URL -- PLAYERS_FILE RELOGIN T [RATE C]
@@ -19,7 +20,7 @@ function setup(thread)
   table.insert(threads, thread)
 end
 
-local players = {}   -- { name, device, user, cookie, reads, pending }
+local players = {}   -- { name, device, user, cookie, reads, inflight (logins on the way) }
 local byName = {}
 local nextPlayer = 0
 local relogin = 1
@@ -33,7 +34,7 @@ function init(args)
   for line in file:lines() do
     local name, device, user = line:match("^(%S+) (%S+) (%S+)$")
     if name and index % count == mine then
-      local p = { name = name, device = device, user = user, cookie = nil, reads = 0, pending = false }
+      local p = { name = name, device = device, user = user, cookie = nil, reads = 0, inflight = 0 }
       table.insert(players, p)
       byName[name] = p
     end
@@ -47,12 +48,23 @@ function init(args)
   if rate > 0 then pause = connections * 1000 / rate end
 end
 
+local kFirstLogins = 4  -- logins of one player on the way before it has a session
+
+-- Whether every player is logging in and none has a session yet (only at the start).
+local function nothingToSend()
+  for _, p in ipairs(players) do
+    if p.cookie ~= nil or p.inflight < kFirstLogins then return false end
+  end
+  return true
+end
+
 function delay()
+  if pause == 0 and nothingToSend() then return 10 end
   return pause
 end
 
 local function login(p)
-  p.pending = true
+  p.inflight = p.inflight + 1
   p.reads = 0
   local body = string.format('{"uniqueId":"%s","userId":"%s"}', p.device, p.user)
   return wrk.format("POST", base .. "/user/login", { ["Content-Type"] = "application/json" }, body)
@@ -62,7 +74,7 @@ function request()
   for _ = 1, #players do
     nextPlayer = nextPlayer % #players + 1
     local p = players[nextPlayer]
-    if not p.pending then
+    if p.inflight == 0 then
       if p.cookie == nil or p.reads >= relogin then return login(p) end
       p.reads = p.reads + 1
       return wrk.format("GET", base .. "/equip/list", { ["Cookie"] = p.cookie }, nil)
@@ -72,8 +84,13 @@ function request()
       return wrk.format("GET", base .. "/equip/list", { ["Cookie"] = p.cookie }, nil)
     end
   end
-  -- More connections than players at the very start: someone logs in twice.
-  return login(players[nextPlayer])
+  -- More connections than players at the very start: someone logs in again
+  -- (at most kFirstLogins at once, unless the wait in delay() did not suffice).
+  local best = players[1]
+  for _, p in ipairs(players) do
+    if p.inflight < best.inflight then best = p end
+  end
+  return login(best)
 end
 
 function response(status, headers, body)
@@ -85,7 +102,7 @@ function response(status, headers, body)
     local p = name and byName[name]
     if p then
       p.cookie = string.match(set, "(JSESSIONID=[^;]+)")
-      p.pending = false
+      p.inflight = math.max(0, p.inflight - 1)
     end
   else
     reads = reads + 1

@@ -1,12 +1,54 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 
 #include "server/storage.h"
 #include "temp_db.h"
 
 namespace raid_server {
 namespace {
+
+// A thread that takes the write lock again as soon as it lets go (the writer,
+// batch after batch) must not keep a second one out until its wait runs out.
+TEST(FairTimedMutexTest, AWaiterGetsTheLockFromAHolderThatRetakesItAtOnce) {
+  FairTimedMutex mutex;
+  std::atomic<bool> stop = false;
+  std::atomic<bool> started = false;
+  std::thread greedy([&] {
+    while (!stop) {
+      ASSERT_TRUE(mutex.try_lock_until(std::chrono::steady_clock::now() + std::chrono::seconds(30)));
+      started = true;
+      std::this_thread::yield();
+      mutex.unlock();
+    }
+  });
+  while (!started) std::this_thread::yield();
+  const bool got = mutex.try_lock_until(std::chrono::steady_clock::now() + std::chrono::seconds(20));
+  if (got) mutex.unlock();
+  stop = true;
+  greedy.join();
+  EXPECT_TRUE(got);
+}
+
+// A waiter that gave up leaves no hole in the line: the next one still gets its turn.
+TEST(FairTimedMutexTest, AWaiterThatGaveUpDoesNotBlockTheNext) {
+  FairTimedMutex mutex;
+  mutex.lock();
+  EXPECT_FALSE(mutex.try_lock());
+  EXPECT_FALSE(mutex.try_lock_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(5)));
+  std::atomic<bool> got = false;
+  std::thread next([&] {
+    got = mutex.try_lock_until(std::chrono::steady_clock::now() + std::chrono::seconds(20));
+    if (got) mutex.unlock();
+  });
+  mutex.unlock();
+  next.join();
+  EXPECT_TRUE(got);
+  EXPECT_TRUE(mutex.try_lock());
+  mutex.unlock();
+}
 
 using StorageFileTest = TempDbTest;
 
