@@ -86,6 +86,10 @@ CREATE INDEX sessions_by_player_seen ON sessions(player_id, last_seen);
 ALTER TABLE players ADD COLUMN name_key TEXT;
 CREATE UNIQUE INDEX players_by_name_key ON players(name_key);
 )sql",
+    // 4: registering again from a device finds its players by index, not by reading them all.
+    R"sql(
+CREATE INDEX players_by_device ON players(unique_id);
+)sql",
 };
 
 // Readers seldom wait at all in WAL mode (only while the WAL index is being rebuilt).

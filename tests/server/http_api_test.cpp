@@ -661,7 +661,7 @@ TEST(StorageTest, AcknowledgedChangesSurviveAKill) {
     return value;
   };
   EXPECT_EQ(scalar("PRAGMA journal_mode"), "wal");
-  EXPECT_EQ(scalar("SELECT version FROM schema_version"), "3");
+  EXPECT_EQ(scalar("SELECT version FROM schema_version"), "4");
   std::string token = a.cookie.substr(std::string("JSESSIONID=").size());
   EXPECT_EQ(scalar(("SELECT count(*) FROM sessions WHERE token_hash = '" + token + "'").c_str()), "0");
   EXPECT_EQ(scalar(("SELECT count(*) FROM players WHERE user_key_hash = '" + a.userId + "'").c_str()), "0");

@@ -81,13 +81,15 @@ TEST_F(StorageFileTest, OlderSchemaIsMigratedAndKeepsItsRows) {
     lease->ExecScript(
         "DROP INDEX players_by_name_key; ALTER TABLE players DROP COLUMN name_key;"
         "DROP INDEX sessions_by_player_seen; CREATE INDEX sessions_by_player ON sessions(player_id);"
+        "DROP INDEX players_by_device;"
         "INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES ('k', 'd', 'old', 0);"
         "UPDATE schema_version SET version = 1;");
   }
   Database db(path_);
-  EXPECT_EQ(db.SchemaVersion(), 3);
+  EXPECT_EQ(db.SchemaVersion(), 4);
   auto lease = db.Acquire();
   EXPECT_EQ(Count(*lease, "SELECT count(*) FROM sqlite_master WHERE name = 'players_by_name_key'"), 1);
+  EXPECT_EQ(Count(*lease, "SELECT count(*) FROM sqlite_master WHERE name = 'players_by_device'"), 1);
   EXPECT_EQ(Count(*lease, "SELECT count(*) FROM sqlite_master WHERE name = 'sessions_by_player_seen'"), 1);
   EXPECT_EQ(Count(*lease, "SELECT count(*) FROM sqlite_master WHERE name = 'sessions_by_player'"), 0);
   EXPECT_EQ(Count(*lease, "SELECT count(*) FROM players WHERE name = 'old'"), 1);
