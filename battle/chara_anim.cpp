@@ -154,11 +154,7 @@ void BaseCharaAnim::Initialize(const CharaAnimData* animData, float overritePox)
   }
   _animDataDic = animData->ToDictionary();
   _textureDic.clear();
-  for (const auto& [type, motion] : _animDataDic)
-    for (const MotionNode& node : motion->_motionNodes)
-      if (!_textureDic.count(node._textureName))
-        _textureDic.emplace(node._textureName,
-                            engine::Resources::Load<engine::Texture>(animData->_spritePath + node._textureName));
+  spritePath_ = animData->_spritePath;
 
   transform().anchoredPosition.x = static_cast<float>(animData->_posX) + overritePox;
 
@@ -181,11 +177,22 @@ void BaseCharaAnim::PlayAnim(CharaAnimType animType, std::function<void()> onFin
                        " motion; the current motion goes on");
     return;
   }
+  LoadMotion(*it->second);
   _frame = 0;
   _motionIndex = 0;
   _targetMotion = it->second;
   _onFInishCallback = std::move(onFinishCallback);
   SetEnabled(true);
+}
+
+void BaseCharaAnim::LoadMotion(const MotionData& motion) {
+  for (const MotionNode& node : motion._motionNodes) {
+    auto [it, added] = _textureDic.try_emplace(node._textureName);
+    if (!added) continue;
+    it->second = engine::Resources::Load<engine::Texture>(spritePath_ + node._textureName);
+    // The whole motion is on its way before its first frame is shown.
+    if (it->second) it->second->Prefetch();
+  }
 }
 
 void BaseCharaAnim::UpdateChara() { UpdateMotion(); }

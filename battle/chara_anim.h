@@ -101,7 +101,8 @@ class BaseCharaAnim : public engine::Component {
   ENGINE_COMPONENT(BaseCharaAnim)
  public:
   CharaAnimData::MotionMap _animDataDic;
-  // Texture by name for the current character; a null entry when it did not load.
+  // Texture by name for the current character, of the motions played so far
+  // (a motion's frames load when it is first played); a null entry when it did not load.
   std::unordered_map<std::string, std::shared_ptr<engine::Texture>> _textureDic;
   std::int32_t _frame = 0;        // updates spent on the current node
   std::int32_t _motionIndex = 0;  // the current node
@@ -110,7 +111,8 @@ class BaseCharaAnim : public engine::Component {
   engine::Ref<engine::RawImage> _image;        // shows the textures
   engine::Ref<engine::GameObject> _effectPoint;  // where hits and damage numbers appear
 
-  // Sets the character up: its motions and textures (each loaded once), the
+  // Sets the character up: its motions (the textures of each load, once, when
+  // it is first played), the
   // horizontal position _posX + overritePox, then its entry motion (Start, idle
   // in its place when not authored) followed by the idle loop, its first frame
   // shown at once, and the image sized to that frame. A null animData changes nothing.
@@ -129,10 +131,14 @@ class BaseCharaAnim : public engine::Component {
 
  private:
   void UpdateMotion();
+  // Loads the textures of a motion that are not loaded yet and starts their decoding.
+  void LoadMotion(const MotionData& motion);
   bool IsLoop() const;
   bool IsDeath() const;
   void FinishMotion();
   void Show(const std::shared_ptr<engine::Texture>& texture);
+
+  std::string spritePath_;  // of the character set up
 };
 
 // Registers BaseCharaAnim and the CharaAnimParams asset kind (idempotent).

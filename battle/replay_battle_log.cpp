@@ -1,5 +1,7 @@
 #include "battle/replay_battle_log.h"
 
+#include <algorithm>
+
 #include "engine/template.h"
 #include "util/text_format.h"
 
@@ -17,17 +19,6 @@ std::string_view ActionText(Action action) {
     case Action::Kill: return "止めを刺した";
   }
   return "";
-}
-
-// The first `lines` lines of `text`, line breaks included.
-std::string_view Head(std::string_view text, int lines) {
-  size_t at = 0;
-  for (int i = 0; i < lines; ++i) {
-    at = text.find('\n', at);
-    if (at == std::string_view::npos) return text;
-    ++at;
-  }
-  return text.substr(0, at);
 }
 
 }  // namespace
@@ -50,8 +41,23 @@ std::string BattleLog::Sentence(const BattleCommandData& commandData) const {
 }
 
 void BattleLog::AddLog(const BattleCommandData& commandData) {
-  _logText = Sentence(commandData) + "\n" + _logText;
-  if (engine::Text* text = _text.get()) text->SetText(std::string(Head(_logText, kShownLines)));
+  _lines.push_back(Sentence(commandData));
+  if (engine::Text* text = _text.get()) text->SetText(Newest(static_cast<size_t>(kShownLines)));
+}
+
+std::string BattleLog::_logText() const { return Newest(_lines.size()); }
+
+std::string BattleLog::Newest(size_t count) const {
+  count = std::min(count, _lines.size());
+  size_t size = 0;
+  for (size_t i = _lines.size() - count; i < _lines.size(); ++i) size += _lines[i].size() + 1;
+  std::string out;
+  out.reserve(size);
+  for (size_t i = _lines.size(); i > _lines.size() - count; --i) {
+    out += _lines[i - 1];
+    out += '\n';
+  }
+  return out;
 }
 
 void BattleLog::Deserialize(const engine::TemplateFields& f) { _text = f.ComponentOf<engine::Text>("_text"); }

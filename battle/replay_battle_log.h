@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "battle/logic/battle_command.h"
 #include "engine/object.h"
@@ -21,19 +22,29 @@ class BattleLog : public engine::Component {
   static constexpr int kShownLines = 40;
 
   engine::Ref<engine::Text> _text;
-  std::string _logText;  // the whole log, newest line first
   std::string _userName;
   std::string _enemyName;
 
   void Initialize(std::string userName, std::string enemyName);
   // Puts the command's sentence on top. An unknown type leaves both names
-  // empty, an unknown action the action text.
+  // empty, an unknown action the action text. Costs the same however long the
+  // log already is.
   void AddLog(const BattleCommandData& commandData);
+  // The whole log, newest line first, each line ending in a line break; empty at
+  // start. Composed on each call: meant for reading it, not for every frame.
+  std::string _logText() const;
+  size_t LineCount() const { return _lines.size(); }
   // The sentence for one command.
   std::string Sentence(const BattleCommandData& commandData) const;
 
   // Authored field: "_text" (object path of the label).
   void Deserialize(const engine::TemplateFields& f) override;
+
+ private:
+  // The newest `count` lines, newest first, each with its line break.
+  std::string Newest(size_t count) const;
+
+  std::vector<std::string> _lines;  // oldest first, so adding one appends
 };
 
 }  // namespace Molvex

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "client/dev_scenes.h"
 #include "client/options.h"
 #include "client/replay_file.h"
 #include "client/script.h"
@@ -15,10 +16,12 @@
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "data/register.h"
+#include "effects/register.h"
 #include "frame/register.h"
 #include "frame/scene_transition_manager.h"
 #include "screens/shared_object.h"
 #include "net/register.h"
+#include "screens/dev/register_dev_scenes.h"
 #include "screens/register.h"
 #include "sound/register.h"
 #include "ui/register.h"
@@ -40,6 +43,18 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (!opt.scene.empty()) {
+    if (!client::FindDevScene(opt.scene)) {
+      std::fprintf(stderr, "raid_client: unknown scene \"%s\" (developer scenes: %s)\n", opt.scene.c_str(),
+                   client::DevSceneNames().c_str());
+      return 2;
+    }
+    if (!opt.replay.empty()) {
+      std::fprintf(stderr, "raid_client: --scene and --replay cannot be used together\n");
+      return 2;
+    }
+  }
+
   std::optional<client::EndRaidRecord> replay;
   if (!opt.replay.empty()) {
     replay = client::LoadReplayFile(opt.replay, error);
@@ -53,11 +68,14 @@ int main(int argc, char** argv) {
   engine::Resources::SetRoot(opt.assetsDir.empty() ? RAID_DEFAULT_ASSETS : opt.assetsDir);
   Zenfold::RegisterFrameComponents();
   Zenfold::RegisterUiComponents();
+  Zenfold::RegisterEffectComponents();
   RegisterSoundComponents();
   Zenfold::RegisterDataComponents();
   Zenfold::RegisterNetComponents();
   Molvex::RegisterScreenComponents();
+  Molvex::RegisterDevSceneComponents();
   Molvex::SharedObject::SetApiSettings(opt.apiHost, opt.apiDomain);
+  Molvex::SharedObject::SetStartEngineScene(opt.scene);
   engine::HttpSetCaFile(opt.apiCaFile);
 
   engine::App app;

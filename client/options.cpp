@@ -1,11 +1,22 @@
 #include "client/options.h"
 
 #include <cstdlib>
+#include <string>
+
+#include "client/dev_scenes.h"
 
 namespace client {
 
 const char* Usage() {
-  return "usage: raid_client [options]\n"
+  static const std::string text = [] {
+    std::string scenes;
+    for (const DevScene& scene : DevScenes()) {
+      std::string name(scene.name);
+      scenes += "                        " + name + std::string(name.size() < 15 ? 15 - name.size() : 1, ' ') +
+                std::string(scene.what) + "\n";
+    }
+    return std::string(
+         "usage: raid_client [options]\n"
          "  --headless          no window, dummy audio, fixed 1/60 s frames as fast as possible\n"
          "  --frames N          exit after N frames\n"
          "  --screenshot FILE   write a PNG of the last frame\n"
@@ -19,7 +30,10 @@ const char* Usage() {
          "  --script FILE       run a UI script; exit 0 when every step passed\n"
          "  --timeout S         give up (exit 1) after S seconds\n"
          "  --replay FILE       play the ended raid of FILE (a record or a getEndRaidList answer) without a server\n"
-         "  --help              this text\n";
+         "  --scene NAME        open a developer scene right after the boot instead of the game:\n") +
+           scenes + "  --help              this text\n";
+  }();
+  return text.c_str();
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -57,6 +71,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--api-ca-file") ok = value(o.apiCaFile);
     else if (a == "--script") ok = value(o.script);
     else if (a == "--replay") ok = value(o.replay);
+    else if (a == "--scene") ok = value(o.scene);
     else { error = "unknown option " + a; ok = false; }
     if (!ok) return std::nullopt;
   }

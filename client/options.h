@@ -19,6 +19,7 @@ struct Options {
   std::string apiCaFile;  // PEM certificates trusted for https instead of the system store
   std::string script;
   std::string replay;  // an ended raid to replay without a server
+  std::string scene;   // a developer scene (client/dev_scenes.h) instead of the game's flow
   double timeoutSeconds = 0;
   bool help = false;
 };

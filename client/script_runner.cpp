@@ -275,6 +275,20 @@ engine::Task Tap(ScriptRunner&, const ScriptStep& step, std::string& failure) {
   co_await Lift(at);
 }
 
+// A tap at a point of the design canvas, whether or not anything there takes it.
+engine::Task TapAt(ScriptRunner&, const ScriptStep& step, std::string& failure) {
+  char* e1 = nullptr;
+  char* e2 = nullptr;
+  const engine::Vector2 at{std::strtof(step.args[0].c_str(), &e1), std::strtof(step.args[1].c_str(), &e2)};
+  if (*e1 || *e2 || !(at.x >= 0 && at.x <= engine::kDesignWidth && at.y >= 0 && at.y <= engine::kDesignHeight)) {
+    failure = "tap-at needs a point of the 1080 x 1920 canvas";
+    co_return;
+  }
+  Push(engine::InputEvent::Type::PointerDown, at);
+  co_await engine::NextFrame();
+  co_await Lift(at);
+}
+
 engine::Task Hold(ScriptRunner&, const ScriptStep& step, std::string& failure) {
   engine::Vector2 at;
   if (!PressOn(step.args[0], at, failure)) co_return;
@@ -422,6 +436,9 @@ engine::Task Debug(ScriptRunner&, const ScriptStep& step, std::string& failure) 
     failure = "the debug panel has no operation " + Quote(name) + " (it lists: " + (listed.empty() ? "nothing" : listed) + ")";
     co_return;
   }
+  // A long list shows only some of its buttons: bring this one into view first.
+  panel->ScrollIntoView(name);
+  co_await engine::NextFrame();
   engine::Vector2 at;
   if (!PressOnObject(button, std::string(engine::DebugPanel::kObjectName) + "." + name, at, failure)) co_return;
   co_await engine::NextFrame();
@@ -444,6 +461,7 @@ const ScriptVerb kVerbs[] = {
     {"wait-ui", 1, 2, false, WaitUi},
     {"wait-gone", 1, 2, false, WaitGone},
     {"tap", 1, 1, false, Tap},
+    {"tap-at", 2, 2, false, TapAt},
     {"hold", 2, 2, false, Hold},
     {"drag", 3, 3, false, Drag},
     {"type", 2, 2, true, Type},

@@ -1,4 +1,5 @@
-// A fighter's battle values as authored for the prototype battle scene.
+// A fighter's battle values as authored for the prototype battle scene. The
+// per-character records stay empty: nothing fills them.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,13 @@
 #include "net/records/response_records.h"
 
 namespace Zenfold {
+
+// A per-character model that the game does not use; it carries no behaviour.
+struct CharaUserData {
+  std::int32_t _charaMasterId = 0;
+  std::vector<std::int32_t> _weaponUserId;
+  std::vector<std::int32_t> _armorUserId;
+};
 
 struct WeaponUserData : WeaponResponseData {};
 struct ArmorUserData : ArmorResponseData {};
@@ -27,6 +35,7 @@ class CharaBattleParam {
   const std::vector<ArmorUserData>& GetArmorUserDatas() const { return _armorUserDatas; }
 
  private:
+  CharaUserData _charaUserData;
   std::vector<WeaponUserData> _weaponUserDatas;
   std::vector<ArmorUserData> _armorUserDatas;
 };

@@ -42,6 +42,10 @@ std::shared_ptr<const MasterParams> MasterParamsAsset::LoadMasterDatas(const std
   return nullptr;
 }
 
+std::shared_ptr<const MasterParams> MasterParams::Load() {
+  return MasterParamsAsset::LoadMasterDatas(ParamManager::kMasterParamsPath);
+}
+
 void ParamManager::Load() {
   _masterData = MasterParamsAsset::LoadMasterDatas(kMasterParamsPath);
   if (!_masterData) engine::LogWarning("master data ", kMasterParamsPath, ": not loaded; every lookup finds nothing");

@@ -38,12 +38,8 @@ class UserData {
   std::string userName_;
 };
 
-// Records of a per-character model that the game does not use; they carry no behaviour.
-struct CharaUserData {
-  std::int32_t _charaMasterId = 0;
-  std::vector<std::int32_t> _weaponUserId;
-  std::vector<std::int32_t> _armorUserId;
-};
+// Records of a per-character model that the game does not use; they carry no
+// behaviour (CharaUserData is in data/chara_battle_param.h).
 struct ItemUserData : ItemResponseData {};
 struct RaidUserData : ItemResponseData {};
 

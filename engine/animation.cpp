@@ -162,8 +162,43 @@ void Animation::UpdateAll() {
   }
 }
 
+bool Animator::HasState(const std::string& state) const {
+  return std::any_of(states_.begin(), states_.end(), [&](const auto& s) { return s.first == state; });
+}
+
+bool Animator::Play(const std::string& state) {
+  for (auto& [name, stateClip] : states_)
+    if (name == state && stateClip) {
+      clip = stateClip;
+      current_ = name;
+      Animation::Play();
+      return true;
+    }
+  return false;
+}
+
+void Animator::Deserialize(const TemplateFields& f) {
+  Animation::Deserialize(f);
+  const nlohmann::json* raw = f.Raw("states");
+  if (!raw) return;
+  if (!raw->is_object()) {
+    f.Warn("states", "is not an object of state names and clip paths");
+    return;
+  }
+  for (auto it = raw->begin(); it != raw->end(); ++it) {
+    if (!it.value().is_string()) {
+      f.Warn("states", ("state " + it.key() + " names no clip path").c_str());
+      continue;
+    }
+    auto stateClip = Resources::Load<AnimationClip>(it.value().get<std::string>());
+    if (!stateClip) f.Warn("states", ("names no animation clip: " + it.value().get<std::string>()).c_str());
+    states_.emplace_back(it.key(), std::move(stateClip));
+  }
+}
+
 void RegisterAnimationTypes() {
   ComponentRegistry::Register<Animation>();
+  ComponentRegistry::Register<Animator>();
   Resources::RegisterJsonType("AnimationClip", [](nlohmann::json j, const std::string& path) -> std::shared_ptr<Asset> {
     return AnimationClip::FromJson(j, path);
   });

@@ -74,6 +74,26 @@ class Animation : public Component {
   std::vector<std::function<void()>> endCallbacks_;
 };
 
+// An animation controller: named states, one clip each, played one at a time
+// on this object (events reach the components of this object, as with Animation).
+class Animator : public Animation {
+  ENGINE_COMPONENT(Animator)
+ public:
+  // Plays the state's clip from its start; false (and the current clip goes
+  // on) for a state that has none.
+  bool Play(const std::string& state);
+  bool HasState(const std::string& state) const;
+  const std::string& currentState() const { return current_; }
+
+  // Template fields: those of Animation, and "states": {"<state>": "<clip path>", ...}.
+  void Deserialize(const TemplateFields& f) override;
+
+ private:
+  using Animation::Play;
+  std::vector<std::pair<std::string, std::shared_ptr<AnimationClip>>> states_;
+  std::string current_;
+};
+
 void RegisterAnimationTypes();
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/app.h"
 
+#include <chrono>
 #include <csignal>
+#include <optional>
 #include <iterator>
 
 #include "engine/animation.h"
@@ -59,10 +61,40 @@ struct App::Impl {
     signalsInstalled = false;
   }
 
-  void DrawCanvas() {
-    backend->video().BeginCanvas();
-    renderer->Clear(Color{0.05f, 0.05f, 0.08f, 1});
+  static constexpr Color kBackground{0.05f, 0.05f, 0.08f, 1};
+  // Since when the frames shown have lacked a picture still being decoded (held).
+  std::optional<std::chrono::steady_clock::time_point> heldSince;
+  bool presented = false;  // this frame showed a new picture
+  // A picture waits for its pictures at most this long: a slow disk must not freeze the screen.
+  static constexpr std::chrono::milliseconds kMaxHeld{500};
+
+  // The whole canvas, complete, for reading back (screenshots).
+  void DrawReadableCanvas() {
+    renderer->SetWaitForPixels(true);
+    backend->video().BeginReadableCanvas();
+    renderer->Clear(kBackground);
     renderer->DrawWorld();
+    renderer->SetWaitForPixels(!backend->presentsFrames());
+  }
+
+  // A shown frame. A picture like the one on screen is neither drawn nor shown
+  // again; while the pictures of a screen just opened are decoded, the
+  // complete one before stays on screen.
+  void DrawAndPresent() {
+    platform::VideoBackend& video = backend->video();
+    Renderer::Recorded frame = renderer->RecordWorld();
+    if (!frame.complete) {
+      auto now = std::chrono::steady_clock::now();
+      if (!heldSince) heldSince = now;
+      if (now - *heldSince < kMaxHeld) return;
+    }
+    heldSince.reset();
+    if (!frame.changed && !video.NeedsRedraw()) return;
+    video.BeginCanvas();
+    renderer->Clear(kBackground);
+    renderer->DrawRecorded();
+    video.Present();
+    presented = true;
   }
 };
 
@@ -97,6 +129,8 @@ bool App::Init(const AppOptions& options) {
   if (!impl_->backend) return false;
   impl_->InstallStopSignals();
   impl_->renderer = std::make_unique<Renderer>(impl_->backend->video());
+  // A canvas drawn only on demand (screenshots) is always drawn complete.
+  impl_->renderer->SetWaitForPixels(!impl_->backend->presentsFrames());
   impl_->systemsId = World::Get().AddAfterUpdate([] {
     Tween::UpdateAll();
     Animation::UpdateAll();
@@ -118,12 +152,20 @@ bool App::Iterate() {
   float delta = backend.BeginFrame();
   Input::BeginFrame();
   if (backend.presentsFrames()) {
-    World::Get().Step(delta, [this] {
-      impl_->DrawCanvas();
-      impl_->backend->video().Present();
-    });
+    impl_->presented = false;
+    World::Get().Step(delta, [this] { impl_->DrawAndPresent(); });
+    // A frame that showed nothing new and only waited for a load (behind the
+    // loading gauge or a cover) goes on at once: loading is not held to the
+    // display's rate. Every frame that shows a picture keeps to it.
+    if (!impl_->presented && (World::Get().lastFrameCompletedLoads() || World::Get().loading())) {
+      ++impl_->frames;
+      return !impl_->quit;
+    }
   } else {
     World::Get().Step(delta);
+    // Without a picture to keep moving, every frame ends with the pictures it
+    // asked for, so that runs are the same each time.
+    Texture::FinishDecodes(/*wait=*/true);
   }
   backend.EndFrame();
   ++impl_->frames;
@@ -141,13 +183,17 @@ int App::Run() {
 
 bool App::SaveScreenshot(const std::string& file) {
   if (!impl_->renderer) return false;
-  impl_->DrawCanvas();
+  impl_->DrawReadableCanvas();
   platform::PixelBuffer shot;
   std::string error = "no image encoder on this platform";
   platform::ImageCodec* codec = platform::Images();
   bool ok = impl_->backend->video().ReadCanvas(shot, error) && codec && codec->SavePng(file, shot, error);
   if (!ok) LogError("screenshot ", file, ": ", error);
   return ok;
+}
+
+void App::RenderCanvas() {
+  if (impl_->renderer) impl_->DrawReadableCanvas();
 }
 
 void App::Shutdown() {

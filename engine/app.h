@@ -2,11 +2,18 @@
 // exists per process.
 //
 // Init picks the backend (engine/platform/backend.h) once. Windowed
-// (engine/sdl/window_backend.h), the 1080 x 1920 design canvas is drawn into a
-// target texture and shown letterboxed in the window. Headless
+// (engine/sdl/window_backend.h), the 1080 x 1920 design canvas is drawn straight
+// into the window, scaled to its size and letterboxed. Headless
 // (engine/headless/headless_backend.h), nothing is shown: frames run with a
 // fixed 1/60 s step as fast as the CPU allows, and the canvas is rendered into
-// an offscreen surface only when a screenshot is taken.
+// an offscreen surface only when a screenshot is taken, and every frame ends
+// with the pictures it asked for decoded, so that runs repeat exactly.
+//
+// [Shown frames] Windowed, a frame whose picture equals the one on screen is
+// neither drawn nor shown again; one that lacks a picture still being decoded
+// is not shown (the one before stays, at most half a second); and a frame that
+// showed nothing new and ended by completing a load, or ran while the game is
+// loading (engine::LoadingScope), does not wait out the display's frame time.
 //
 // [Stop signals] From Init to Shutdown, SIGINT and SIGTERM end the run like a
 // closed window: the frame loop quits at its next frame with exit code 0, and
@@ -53,6 +60,9 @@ class App {
 
   // Draws the current world into the canvas and writes it as a PNG.
   bool SaveScreenshot(const std::string& file);
+  // Draws the current world, complete, into the canvas a screenshot reads
+  // (headless: the offscreen surface), and nothing more.
+  void RenderCanvas();
 
   // Shuts the backend down (also done by the destructor).
   void Shutdown();

@@ -131,6 +131,20 @@ GameObject* DebugPanel::ButtonFor(std::string_view name) const {
   return nullptr;
 }
 
+bool DebugPanel::ScrollIntoView(std::string_view name) {
+  for (size_t i = 0; i < operations_.size(); ++i) {
+    if (operations_[i].name != name) continue;
+    const float span = listHeight_ - viewHeight_;
+    if (span <= 0 || !scroll_) return true;  // the whole list is in view
+    const float top = static_cast<float>(i) * (kButtonHeight + kButtonGap);
+    const float offset = std::clamp(top + kButtonHeight / 2 - viewHeight_ / 2, 0.f, span);
+    scroll_->StopMovement();
+    scroll_->SetVerticalNormalizedPosition(1.f - offset / span);  // 1 is the top of the list
+    return true;
+  }
+  return false;
+}
+
 void DebugPanel::Build() {
   GameObject* root = gameObject();
 
@@ -144,15 +158,31 @@ void DebugPanel::Build() {
 
   const float count = static_cast<float>(operations_.size());
   const float listHeight = operations_.empty() ? kButtonHeight : count * kButtonHeight + (count - 1) * kButtonGap;
-  const float height = kPadding + kHeaderHeight + listHeight + kPadding;
+  const float height = std::min(kPadding + kHeaderHeight + listHeight + kPadding, kDesignHeight - 2 * kPadding);
   GameObject* frame = GameObject::Create("Frame", root);
   Transform& ft = frame->transform();
-  ft.sizeDelta = {kFrameWidth, std::min(height, kDesignHeight - 2 * kPadding)};
+  ft.sizeDelta = {kFrameWidth, height};
   frame->AddComponent<Image>()->color = {0.11f, 0.12f, 0.17f, 0.97f};
 
   const float inner = kFrameWidth - 2 * kPadding;
   Label(Place("Header", frame, {kPadding, kPadding, inner, kHeaderHeight}), "DEBUG", 44, {1, 0.82f, 0.3f, 1});
-  GameObject* list = Place("Operations", frame, {kPadding, kPadding + kHeaderHeight, inner, listHeight});
+
+  // A list longer than the frame scrolls by drag and wheel and stops at both
+  // ends. The clear plate behind the buttons takes drags that start between them.
+  const float viewHeight = height - kPadding - kHeaderHeight - kPadding;
+  GameObject* view = Place("Operations", frame, {kPadding, kPadding + kHeaderHeight, inner, viewHeight});
+  view->AddComponent<Image>()->color = {0, 0, 0, 0};
+  view->AddComponent<RectMask>();
+  GameObject* list = Place("List", view, {0, 0, inner, listHeight});
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->SetContent(list);
+  scroll->horizontal = false;
+  scroll->vertical = true;
+  scroll->movementType = ScrollRect::MovementType::Clamped;
+  scroll_ = Ref<ScrollRect>(scroll);
+  viewHeight_ = viewHeight;
+  listHeight_ = listHeight;
+
   if (operations_.empty())
     Label(Place("Empty", list, {0, 0, inner, kButtonHeight}), "(no operations)", 40, {0.7f, 0.7f, 0.75f, 1});
 

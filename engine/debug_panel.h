@@ -6,7 +6,9 @@
 // [Order] The panel is a root object of its own (kObjectName) with a Canvas at
 // kSortingOrder, so it draws above every screen and overlay. While it is open a
 // dimming plate covers the whole canvas: nothing below takes a touch. A tap on the
-// plate closes the panel without running anything.
+// plate closes the panel without running anything. A list taller than the frame
+// (about ten operations) scrolls by drag and wheel and stops at both ends; a drag
+// that starts on a button runs nothing.
 //
 // [Keys] Once installed (the App does it at start), F12 and the back-quote key
 // open and close the panel, but only while debug logging is on
@@ -28,6 +30,8 @@
 #include "engine/object.h"
 
 namespace engine {
+
+class ScrollRect;
 
 // Named operations, listed in the order they were added.
 class DebugOptions {
@@ -75,6 +79,9 @@ class DebugPanel : public Component {
 
   // The button of an operation (named like it), or null.
   GameObject* ButtonFor(std::string_view name) const;
+  // Scrolls the list so that the operation's button is wholly in view (as near
+  // the middle as the ends allow); false for an unknown name.
+  bool ScrollIntoView(std::string_view name);
   const std::vector<DebugOptions::Operation>& operations() const { return operations_; }
 
  private:
@@ -83,6 +90,9 @@ class DebugPanel : public Component {
 
   std::vector<DebugOptions::Operation> operations_;
   std::vector<Ref<GameObject>> buttons_;
+  Ref<ScrollRect> scroll_;
+  float viewHeight_ = 0;
+  float listHeight_ = 0;
 };
 
 }  // namespace engine

@@ -167,16 +167,14 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return t->job->cancelled ? 1 : 0;  // non-zero aborts the transfer
 }
 
-// What the player is told: a short sentence of our own. The transport's own
-// explanation goes to the log (Perform), where support can read it.
-std::string Describe(CURLcode code) {
+HttpFailure Classify(CURLcode code) {
   switch (code) {
-    case CURLE_OPERATION_TIMEDOUT: return std::string(kHttpTimeoutText) + ": サーバーから応答がありませんでした";
-    case CURLE_COULDNT_RESOLVE_HOST: return "サーバーが見つかりませんでした";
-    case CURLE_COULDNT_CONNECT: return "サーバーに接続できませんでした";
-    case CURLE_ABORTED_BY_CALLBACK: return "通信が中断されました";
-    case CURLE_FILESIZE_EXCEEDED: return std::string(kHttpTooLargeText);
-    default: return "通信に失敗しました";
+    case CURLE_OPERATION_TIMEDOUT: return HttpFailure::TimedOut;
+    case CURLE_COULDNT_RESOLVE_HOST: return HttpFailure::HostNotFound;
+    case CURLE_COULDNT_CONNECT: return HttpFailure::CannotConnect;
+    case CURLE_ABORTED_BY_CALLBACK: return HttpFailure::Cancelled;
+    case CURLE_FILESIZE_EXCEEDED: return HttpFailure::TooLarge;
+    default: return HttpFailure::Other;
   }
 }
 
@@ -193,11 +191,13 @@ HttpResult Perform(CURL* curl, const Job& job) {
   const HttpRequest& req = job.request;
   for (const auto& [name, value] : req.headers) {
     if (name.empty() || name.find(':') != std::string::npos || HasLineBreakOrNul(name) || HasLineBreakOrNul(value)) {
+      result.failure = HttpFailure::Other;
       result.error = "Invalid request header";
       return result;
     }
   }
   if (req.url.empty() || HasLineBreakOrNul(req.url)) {
+    result.failure = HttpFailure::Other;
     result.error = "Invalid URL";
     return result;
   }
@@ -250,8 +250,10 @@ HttpResult Perform(CURL* curl, const Job& job) {
       code = CURLE_FILESIZE_EXCEEDED;
       std::snprintf(detail, sizeof detail, "body over %zu bytes", req.maxResponseBytes);
     }
-    result.error = Describe(code);
-    if (!job.cancelled) LogWarning("HTTP ", req.url, ": ", curl_easy_strerror(code), detail[0] ? " (" : "", detail, detail[0] ? ")" : "");
+    result.failure = Classify(code);
+    result.error = curl_easy_strerror(code);
+    if (detail[0]) result.error += std::string(" (") + detail + ")";
+    if (!job.cancelled) LogWarning("HTTP ", req.url, ": ", result.error);
   }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
   curl_slist_free_all(headerList);
@@ -271,7 +273,10 @@ void Worker::Run(const std::atomic<bool>& stop) {
       running_ = job;
     }
     HttpResult result;
-    if (!curl) result.error = "HTTP stack unavailable";
+    if (!curl) {
+      result.failure = HttpFailure::Other;
+      result.error = "HTTP stack unavailable";
+    }
     else result = Perform(curl, *job);
     {
       std::lock_guard lock(mutex_);
@@ -288,8 +293,6 @@ void Worker::Run(const std::atomic<bool>& stop) {
 }
 
 }  // namespace
-
-bool HttpResult::timedOut() const { return std::string_view(error).starts_with(kHttpTimeoutText); }
 
 std::string HttpResult::Header(std::string_view name) const {
   for (const auto& [key, value] : headers)

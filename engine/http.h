@@ -4,14 +4,13 @@
 // handed to its completion callback on the main thread, through the
 // MainThreadQueue (so in the frame after the transfer ended, at the latest).
 //
-// Outcome: `error` is empty when an HTTP response was obtained, whatever its
-// status; otherwise it is a short Japanese sentence a player can be shown, and
-// `status` is 0; the transport's own explanation is logged (one warning). When
-// the time-out passes first the text starts with "Request timeout" (callers test
-// for that phrase). A response whose body would pass `maxResponseBytes` is cut
-// off there and fails with kHttpTooLargeText: no real answer
-// comes near the default, so a hostile or broken server costs at most that much
-// memory. Response headers are kept in arrival order with repeats
+// Outcome: `failure` is None when an HTTP response was obtained, whatever its
+// status; otherwise it says what went wrong, `status` is 0, and `error` holds
+// the transport's own explanation (also logged, one warning), for logs rather
+// than players: what a player is told is the caller's choice. A response whose
+// body would pass `maxResponseBytes` is cut off there and fails with TooLarge:
+// no real answer comes near the default, so a hostile or broken server costs at
+// most that much memory. Response headers are kept in arrival order with repeats
 // (several Set-Cookie lines stay separate); only the final response's headers
 // are kept when the server sent interim ones (100 Continue).
 //
@@ -47,15 +46,26 @@ struct HttpRequest {
   std::size_t maxResponseBytes = kHttpMaxResponseBytes;  // of the body; 0: no limit
 };
 
+enum class HttpFailure {
+  None,           // a response arrived
+  TimedOut,       // the request's time-out passed first
+  HostNotFound,   // the name did not resolve
+  CannotConnect,  // nothing accepted the connection
+  Cancelled,      // aborted by HttpCancel or shutdown
+  TooLarge,       // the body would pass maxResponseBytes
+  Other,          // anything else (TLS, a broken answer, an unsendable request)
+};
+
 struct HttpResult {
   long status = 0;       // 0 when no response arrived
   std::string statusLine;  // "HTTP/1.1 404 Not Found" of the final response
   HttpHeaders headers;   // response headers, in order, repeats kept
   std::string body;
-  std::string error;     // empty on a received response
+  HttpFailure failure = HttpFailure::None;
+  std::string error;     // the transport's explanation; empty on a received response
 
-  bool networkError() const { return !error.empty(); }
-  bool timedOut() const;
+  bool networkError() const { return failure != HttpFailure::None; }
+  bool timedOut() const { return failure == HttpFailure::TimedOut; }
   // First value of a header, by case-insensitive name; empty when absent.
   std::string Header(std::string_view name) const;
   // Every value of a header, in order.
@@ -81,10 +91,5 @@ void HttpSetCaFile(std::string path);
 
 // application/x-www-form-urlencoded text of the fields, in order.
 std::string FormUrlEncode(const std::vector<std::pair<std::string, std::string>>& fields);
-
-// The phrase the error text of a timed-out request starts with.
-inline constexpr std::string_view kHttpTimeoutText = "Request timeout";
-// The error text of a response over its size limit.
-inline constexpr std::string_view kHttpTooLargeText = "サーバーの応答が大きすぎます";
 
 }  // namespace engine

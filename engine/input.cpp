@@ -32,6 +32,25 @@ const std::vector<InputEvent>& Input::Events() { return S().current; }
 Vector2 Input::PointerPosition() { return S().pointer; }
 bool Input::PointerHeld() { return S().held; }
 
+bool Input::GetKeyDown(int key) {
+  for (const InputEvent& e : S().current)
+    if (e.type == InputEvent::Type::KeyDown && e.key == key && !e.repeat) return true;
+  return false;
+}
+
+bool Input::GetKeyUp(int key) {
+  for (const InputEvent& e : S().current)
+    if (e.type == InputEvent::Type::KeyUp && e.key == key) return true;
+  return false;
+}
+
+float Input::ScrollWheel() {
+  float sum = 0;
+  for (const InputEvent& e : S().current)
+    if (e.type == InputEvent::Type::Wheel) sum += e.wheel.y;
+  return sum;
+}
+
 void Input::BeginFrame() {
   S().current = std::move(S().queued);
   S().queued.clear();

@@ -20,6 +20,7 @@ struct InputEvent {
   int key = 0;          // KeyDown / KeyUp: an engine::Key value
   std::string text;     // TextInput / TextEditing (UTF-8)
   int editCursor = 0;   // TextEditing: caret inside the composition
+  bool repeat = false;  // KeyDown: sent again by a held key
 
   static InputEvent Pointer(Type t, Vector2 at) { InputEvent e; e.type = t; e.position = at; return e; }
 };
@@ -41,6 +42,11 @@ class Input {
   static const std::vector<InputEvent>& Events();
   static Vector2 PointerPosition();
   static bool PointerHeld();
+  // Keys of this frame: pressed (a held key's repeats do not count) or released.
+  static bool GetKeyDown(int key);
+  static bool GetKeyUp(int key);
+  // The wheel's vertical scroll of this frame (> 0 away from the user, 0 without any).
+  static float ScrollWheel();
   // Frame loop only: makes the pushed events the current frame's.
   static void BeginFrame();
   static void Reset();

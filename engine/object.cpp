@@ -95,6 +95,7 @@ GameObject::~GameObject() = default;
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
   std::unique_ptr<GameObject> obj(new GameObject(std::move(name)));
   GameObject* raw = obj.get();
+  World::Get().TreeChanged();
   if (parent) {
     obj->parent_ = parent;
     parent->children_.push_back(std::move(obj));
@@ -114,6 +115,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
   components_.push_back(std::move(component));
+  World::Get().TreeChanged();
   if (activeInHierarchy()) {
     c->awoken_ = true;
     c->Awake();
@@ -129,6 +131,7 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || !alive_) return;
   bool was = activeInHierarchy();
   activeSelf_ = active;
+  World::Get().TreeChanged();
   bool now = activeInHierarchy();
   if (was != now) PropagateActive(now);
 }
@@ -180,6 +183,7 @@ void GameObject::DestroyTree() {
 void GameObject::Destroy(GameObject* object) {
   if (!object || !object->alive_) return;
   GameObject* parent = object->parent_;
+  World::Get().TreeChanged();
   object->DestroyTree();
   World::Get().QueueFreeOf(parent);
 }
@@ -190,6 +194,7 @@ void GameObject::RemoveComponent(Component* component) {
   if (component->enabledCalled_) { component->enabledCalled_ = false; component->OnDisable(); }
   if (component->awoken_) component->OnDestroy();
   component->alive_.reset();
+  World::Get().TreeChanged();
   World::Get().QueueComponentFree(this);
 }
 
@@ -198,6 +203,7 @@ void GameObject::SetParent(GameObject* newParent) {
   for (GameObject* p = newParent; p; p = p->parent_)
     if (p == this) { LogError("SetParent: ", name_, " cannot become a child of its own descendant"); return; }
   bool was = activeInHierarchy();
+  World::Get().TreeChanged();
   std::unique_ptr<GameObject> self;
   if (parent_) {
     auto& v = parent_->children_;
@@ -223,6 +229,7 @@ int GameObject::GetSiblingIndex() const {
 }
 
 void GameObject::SetSiblingIndex(int index) {
+  World::Get().TreeChanged();
   if (!parent_) {
     auto self = World::Get().TakeRoot(this);
     World::Get().InsertRoot(std::move(self), index < 0 ? 0 : static_cast<size_t>(index));

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/camera.h"
+#include "engine/image_decoder.h"
 #include "engine/log.h"
 #include "engine/template.h"
 #include "engine/world.h"
@@ -20,15 +22,31 @@ std::shared_ptr<Texture>& WhiteTexture() {
 
 // ---------------------------------------------------------------- Texture
 
+namespace {
+// File textures whose decode has started and whose pixels are not taken over yet.
+std::vector<Texture*>& Decoding() {
+  static std::vector<Texture*> list;
+  return list;
+}
+void StopTracking(Texture* t) { std::erase(Decoding(), t); }
+}  // namespace
+
 Texture::Texture(platform::PixelBuffer pixels) : pixels_(std::move(pixels)) {
   if (pixels_.empty() || pixels_.rgba.size() < static_cast<size_t>(pixels_.pitch()) * pixels_.height) pixels_ = {};
 }
 
+Texture::Texture(PendingFile, std::string file, int width, int height) : file_(std::move(file)), pending_(true) {
+  pixels_.width = width;
+  pixels_.height = height;
+}
+
 Texture::~Texture() {
+  if (job_ && pending_) StopTracking(this);
   if (gpuOwner_) gpuOwner_->Release(*this);
 }
 
 Color Texture::PixelAt(int x, int y) const {
+  Resolve();
   if (x < 0 || y < 0 || x >= width() || y >= height()) return Color::Clear();
   const uint8_t* p = pixels() + static_cast<size_t>(y) * pitch() + static_cast<size_t>(x) * 4;
   return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
@@ -38,12 +56,61 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& file) {
   platform::PixelBuffer pixels;
   std::string error = "no image decoder on this platform";
   platform::ImageCodec* codec = platform::Images();
+  int w = 0, h = 0;
+  // Only a codec that may run on the workers decodes later; any other now.
+  if (codec && codec->threadSafe() && ReadPngSize(file, w, h))
+    return std::shared_ptr<Texture>(new Texture(PendingFile{}, file, w, h));
   if (!codec || !codec->Load(file, pixels, error)) {
     LogWarning("texture ", file, ": ", error);
     return nullptr;
   }
   return std::make_shared<Texture>(std::move(pixels));
 }
+
+void Texture::Prefetch() {
+  if (!pending_ || job_) return;
+  job_ = ImageDecoder::Start(file_, platform::Images());
+  Decoding().push_back(this);
+}
+
+void Texture::Resolve() const {
+  if (!pending_) return;
+  auto* self = const_cast<Texture*>(this);
+  self->Prefetch();
+  ImageDecoder::Wait(*job_);
+  StopTracking(self);
+  self->Adopt();
+}
+
+void Texture::Adopt() {
+  platform::PixelBuffer decoded = std::move(job_->pixels());
+  if (decoded.empty() || decoded.rgba.size() < static_cast<size_t>(decoded.pitch()) * decoded.height) {
+    LogWarning("texture ", file_, ": ", job_->error().empty() ? std::string("no pixels") : job_->error());
+    decoded = {};
+  }
+  pixels_ = std::move(decoded);
+  job_.reset();
+  file_.clear();
+  pending_ = false;
+  dirty_ = true;
+}
+
+void Texture::FinishDecodes(bool wait) {
+  auto& list = Decoding();
+  for (size_t i = 0; i < list.size();) {
+    Texture* t = list[i];
+    if (wait) ImageDecoder::Wait(*t->job_);
+    if (t->job_->done()) {
+      list[i] = list.back();
+      list.pop_back();
+      t->Adopt();
+    } else {
+      ++i;
+    }
+  }
+}
+
+size_t Texture::PendingDecodes() { return Decoding().size(); }
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, Color fill) {
   platform::PixelBuffer pixels;
@@ -314,6 +381,15 @@ Renderer::~Renderer() {
 }
 
 platform::TextureHandle Renderer::Upload(Texture& tex) {
+  if (!tex.ready()) {
+    if (waitForPixels_) {
+      tex.Resolve();
+    } else {
+      tex.Prefetch();
+      missing_ = true;
+      return 0;
+    }
+  }
   if (tex.pixels_.empty()) return 0;
   if (tex.gpu_ && tex.gpuOwner_ == this) {
     if (tex.dirty_) {
@@ -346,6 +422,19 @@ void Renderer::Clear(Color c) { video_.Clear(c); }
 void Renderer::FillRect(const Rect& r, Color c, float angle) { DrawTexture(*WhiteTexture(), {0, 0, 4, 4}, r, c, angle); }
 
 void Renderer::DrawTexture(Texture& tex, const Rect& src, const Rect& dst, Color tint, float angle) {
+  if (recording_) {
+    if (tint.a <= 0) return;
+    if (!tex.ready()) {
+      tex.Prefetch();
+      missing_ = true;
+      return;
+    }
+    if (tex.pixels_.empty()) return;
+    // New pixels (a label written again, a texture never drawn here) change the picture.
+    if (tex.dirty_ || tex.gpuOwner_ != this) recordChanged_ = true;
+    recorded_.push_back({Command::Draw, &tex, src, dst, tint, angle});
+    return;
+  }
   platform::TextureHandle t = Upload(tex);
   if (!t || tint.a <= 0) return;
   video_.DrawTexture(t, src, dst, tint, angle);
@@ -380,54 +469,139 @@ void Renderer::DrawSliced(const Sprite& sp, const Rect& dst, Color tint, float b
 void Renderer::PushClip(const Rect& r) {
   Rect c = clips_.empty() ? r : clips_.back().Intersect(r);
   clips_.push_back(c);
-  video_.SetClip(&c);
+  if (recording_) recorded_.push_back({Command::SetClip, nullptr, {}, c, {}, 0});
+  else video_.SetClip(&c);
 }
 
 void Renderer::PopClip() {
   if (!clips_.empty()) clips_.pop_back();
+  if (recording_) {
+    if (clips_.empty()) recorded_.push_back({Command::ClearClip, nullptr, {}, {}, {}, 0});
+    else recorded_.push_back({Command::SetClip, nullptr, {}, clips_.back(), {}, 0});
+    return;
+  }
   video_.SetClip(clips_.empty() ? nullptr : &clips_.back());
+}
+
+bool Renderer::Command::operator==(const Command& o) const {
+  auto same = [](const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; };
+  return kind == o.kind && texture == o.texture && same(src, o.src) && same(dst, o.dst) && tint == o.tint &&
+         angle == o.angle;
+}
+
+Renderer::Recorded Renderer::RecordWorld() {
+  recorded_.clear();
+  recordChanged_ = false;
+  missing_ = false;
+  recording_ = true;
+  CollectDrawOrder(order_);
+  for (auto& item : order_) {
+    if (item.clipped) PushClip(item.clip);
+    item.graphic->Draw(*this);
+    if (item.clipped) PopClip();
+  }
+  recording_ = false;
+  return {!missing_, recordChanged_ || recorded_ != drawn_};
+}
+
+void Renderer::DrawRecorded() {
+  for (const Command& c : recorded_) {
+    switch (c.kind) {
+      case Command::Draw:
+        if (platform::TextureHandle t = Upload(*c.texture)) video_.DrawTexture(t, c.src, c.dst, c.tint, c.angle);
+        break;
+      case Command::SetClip: video_.SetClip(&c.dst); break;
+      case Command::ClearClip: video_.SetClip(nullptr); break;
+    }
+  }
+  std::swap(recorded_, drawn_);
 }
 
 namespace {
 struct Layer {
   int order;
   size_t seq;
-  std::vector<DrawnGraphic> items;
+  size_t first;  // where its items start in the shared item list
+};
+struct Item {
+  size_t layer;
+  DrawnGraphic drawn;
 };
 
-void Collect(GameObject* o, std::vector<Layer>& layers, size_t layer, bool clipped, Rect clip) {
+// Kept between calls so that a steady frame's draw order allocates nothing.
+struct DrawOrderBuffers {
+  std::vector<Layer> layers;
+  std::vector<Item> items;
+  std::vector<size_t> counts;
+};
+
+void Collect(GameObject* o, DrawOrderBuffers& b, size_t layer, bool clipped, Rect clip) {
   if (o->IsDestroyed() || !o->activeSelf()) return;
-  if (auto* canvas = o->GetComponent<Canvas>(); canvas && canvas->enabled() && canvas->overrideSorting) {
-    layers.push_back({canvas->sortingOrder, layers.size(), {}});
-    layer = layers.size() - 1;
+  Canvas* canvas = nullptr;
+  RectMask* mask = nullptr;
+  for (auto& c : o->components()) {
+    if (c->IsDestroyed()) continue;
+    if (!canvas) canvas = dynamic_cast<Canvas*>(c.get());
+    if (!mask) mask = dynamic_cast<RectMask*>(c.get());
+  }
+  if (canvas && canvas->enabled() && canvas->overrideSorting) {
+    b.layers.push_back({canvas->sortingOrder, b.layers.size(), 0});
+    layer = b.layers.size() - 1;
   }
   for (auto& c : o->components())
     if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !g->IsDestroyed() && g->enabled())
-      layers[layer].items.push_back({g, clipped, clip});
-  if (auto* mask = o->GetComponent<RectMask>(); mask && mask->enabled()) {
+      b.items.push_back({layer, {g, clipped, clip}});
+  if (mask && mask->enabled()) {
     Rect r = o->transform().WorldRect();
     clip = clipped ? clip.Intersect(r) : r;
     clipped = true;
   }
-  for (size_t i = 0; i < o->ChildCount(); ++i) Collect(o->Child(i), layers, layer, clipped, clip);
+  for (size_t i = 0; i < o->ChildCount(); ++i) Collect(o->Child(i), b, layer, clipped, clip);
 }
 }  // namespace
 
+void CollectDrawOrder(std::vector<DrawnGraphic>& out) {
+  // What the cameras show is placed for the picture (and the hit tests) being made now.
+  Camera::ApplyViews();
+  static DrawOrderBuffers b;
+  b.layers.clear();
+  b.items.clear();
+  b.layers.push_back({0, 0, 0});
+  for (auto& root : World::Get().roots()) Collect(root.get(), b, 0, false, {});
+  // Items are grouped by layer without moving them around: each layer's place
+  // in the sorted output is counted first, then every item goes to its slot.
+  b.counts.assign(b.layers.size(), 0);
+  for (const Item& item : b.items) ++b.counts[item.layer];
+  std::vector<Layer>& sorted = b.layers;
+  for (size_t i = 0; i < sorted.size(); ++i) sorted[i].first = b.counts[i];  // the count, for now
+  // A stable insertion sort: few layers, and no scratch memory (std::stable_sort takes some).
+  for (size_t i = 1; i < sorted.size(); ++i)
+    for (size_t j = i; j > 0 && sorted[j].order < sorted[j - 1].order; --j) std::swap(sorted[j], sorted[j - 1]);
+  // counts[seq] becomes the start of layer seq in the output.
+  size_t at = 0;
+  for (const Layer& l : sorted) {
+    b.counts[l.seq] = at;
+    at += l.first;
+  }
+  out.resize(b.items.size(), DrawnGraphic{nullptr, false, {}});
+  for (const Item& item : b.items) out[b.counts[item.layer]++] = item.drawn;
+}
+
 std::vector<DrawnGraphic> CollectDrawOrder() {
-  std::vector<Layer> layers{{0, 0, {}}};
-  for (auto& root : World::Get().roots()) Collect(root.get(), layers, 0, false, {});
-  std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.order < b.order; });
   std::vector<DrawnGraphic> out;
-  for (auto& layer : layers) out.insert(out.end(), layer.items.begin(), layer.items.end());
+  CollectDrawOrder(out);
   return out;
 }
 
-void Renderer::DrawWorld() {
-  for (auto& item : CollectDrawOrder()) {
+bool Renderer::DrawWorld() {
+  missing_ = false;
+  CollectDrawOrder(order_);
+  for (auto& item : order_) {
     if (item.clipped) PushClip(item.clip);
     item.graphic->Draw(*this);
     if (item.clipped) PopClip();
   }
+  return !missing_;
 }
 
 void RegisterRenderTypes() {
@@ -444,6 +618,7 @@ void RegisterRenderTypes() {
   ComponentRegistry::Register<RawImage>();
   ComponentRegistry::Register<Canvas>();
   ComponentRegistry::Register<RectMask>();
+  ComponentRegistry::Register<Camera>();
 }
 
 }  // namespace engine

@@ -25,8 +25,18 @@ namespace engine {
 
 class Renderer;
 
+class ImageDecodeJob;
+
 // A picture in CPU memory (straight-alpha RGBA) with its copy on the video
 // backend made by the renderer on first draw.
+//
+// [Files] A texture read from a PNG file knows its size at once (from the
+// file's header) and gets its pixels later: they are decoded on a worker thread
+// when the texture is first needed (Prefetch: first drawn, or asked for ahead,
+// as a flip-book does for a motion about to play) and taken over on the main
+// thread at the end of the frame they are ready in (FinishDecodes). Until then
+// ready() is false and the renderer draws nothing for it. Reading the pixels
+// (pixels(), PixelAt) waits for them.
 class Texture : public Asset {
  public:
   explicit Texture(platform::PixelBuffer pixels);
@@ -37,22 +47,43 @@ class Texture : public Asset {
   int width() const { return pixels_.width; }
   int height() const { return pixels_.height; }
   // The pixels, row after row of pitch() bytes; call MarkDirty after changing them.
-  std::uint8_t* pixels() { return pixels_.rgba.data(); }
-  const std::uint8_t* pixels() const { return pixels_.rgba.data(); }
+  std::uint8_t* pixels() { Resolve(); return pixels_.rgba.data(); }
+  const std::uint8_t* pixels() const { Resolve(); return pixels_.rgba.data(); }
   int pitch() const { return pixels_.pitch(); }
-  const platform::PixelBuffer& buffer() const { return pixels_; }
+  const platform::PixelBuffer& buffer() const { Resolve(); return pixels_; }
   // Straight-alpha RGBA pixel at (x, y); transparent outside.
   Color PixelAt(int x, int y) const;
-  // Reads an image file through the platform's codec; null (and a warning) when it cannot.
+  // Reads an image file through the platform's codec; null (and a warning) when
+  // it cannot. A PNG file is decoded later (see [Files]).
   static std::shared_ptr<Texture> LoadFile(const std::string& file);
   // Creates an RGBA texture of the given size filled with `fill`.
   static std::shared_ptr<Texture> Create(int width, int height, Color fill = Color::Clear());
   // Call after changing the pixels so the backend's copy is remade.
   void MarkDirty() { dirty_ = true; }
 
+  // Whether the pixels are here (always, but for a file still being decoded).
+  bool ready() const { return !pending_; }
+  // Starts decoding the pixels of a file texture if that has not started.
+  void Prefetch();
+  // Main thread, at the end of a frame: textures whose pixels are decoded take
+  // them over; with `wait`, after every decode started so far has finished.
+  static void FinishDecodes(bool wait);
+  // Decodes started and not yet taken over.
+  static size_t PendingDecodes();
+
  private:
   friend class Renderer;
-  platform::PixelBuffer pixels_;
+  struct PendingFile {};
+  Texture(PendingFile, std::string file, int width, int height);
+  // Waits for the pixels of a file texture and takes them over.
+  void Resolve() const;
+  void Adopt();
+
+  // Mutable: reading the pixels of a const texture may have to wait for them.
+  mutable platform::PixelBuffer pixels_;
+  mutable std::string file_;                     // a file texture's source while its pixels are not here
+  mutable std::shared_ptr<ImageDecodeJob> job_;  // the decode, from Prefetch until taken over
+  mutable bool pending_ = false;                 // the pixels are not here yet
   Renderer* gpuOwner_ = nullptr;  // the renderer that made gpu_
   platform::TextureHandle gpu_ = 0;
   bool dirty_ = true;
@@ -156,6 +187,13 @@ class RectMask : public Component {
   ENGINE_COMPONENT(RectMask)
 };
 
+// One graphic in drawing order, with the mask rectangle that clips it.
+struct DrawnGraphic {
+  Graphic* graphic;
+  bool clipped;
+  Rect clip;
+};
+
 // The draw target: the 1080 x 1920 design canvas of a video backend. Components
 // draw only through it (Graphic::Draw), so they never see the platform.
 //
@@ -182,8 +220,23 @@ class Renderer {
   void PushClip(const Rect& r);
   void PopClip();
 
-  // Draws every active graphic of the world in canvas order.
-  void DrawWorld();
+  // Draws every active graphic of the world in canvas order. False when a
+  // texture it met had no pixels yet (they are on their way; the picture lacks
+  // it), unless the renderer waits for pixels.
+  bool DrawWorld();
+  // Wait for the pixels of a texture being decoded instead of drawing without
+  // it (pictures that must be complete: screenshots, the headless canvas).
+  void SetWaitForPixels(bool wait) { waitForPixels_ = wait; }
+
+  // A shown frame in two steps, so that a picture like the one on screen costs
+  // no drawing: RecordWorld collects what DrawWorld would draw, DrawRecorded
+  // draws it (after the caller began the canvas and cleared it).
+  struct Recorded {
+    bool complete;  // every texture met had its pixels
+    bool changed;   // differs from what DrawRecorded drew last (or a texture changed)
+  };
+  Recorded RecordWorld();
+  void DrawRecorded();
 
  private:
   friend class Texture;
@@ -192,17 +245,30 @@ class Renderer {
   platform::VideoBackend& video_;
   std::vector<Rect> clips_;
   std::unordered_set<Texture*> uploaded_;
+  std::vector<DrawnGraphic> order_;  // this frame's draw order, kept for its memory
+  bool waitForPixels_ = false;
+  bool missing_ = false;  // a texture without pixels was met since DrawWorld began
+
+  // A recorded draw call, or a clip pushed (the clip to set) or popped (the clip
+  // left, if any).
+  struct Command {
+    enum Kind : std::uint8_t { Draw, SetClip, ClearClip } kind;
+    Texture* texture;
+    Rect src, dst;
+    Color tint;
+    float angle;
+    bool operator==(const Command& o) const;
+  };
+  bool recording_ = false;
+  bool recordChanged_ = false;
+  std::vector<Command> recorded_, drawn_;  // this frame's, and the last one drawn
 };
 
-// One graphic in drawing order, with the mask rectangle that clips it.
-struct DrawnGraphic {
-  Graphic* graphic;
-  bool clipped;
-  Rect clip;
-};
 // Every active, enabled graphic of the world in drawing order: what DrawWorld
 // draws, and what the UI event system hit-tests (last = topmost).
 std::vector<DrawnGraphic> CollectDrawOrder();
+// The same into `out` (its memory reused); main thread only.
+void CollectDrawOrder(std::vector<DrawnGraphic>& out);
 
 // Registers the engine's drawing components and asset kinds (textures, atlases).
 void RegisterRenderTypes();

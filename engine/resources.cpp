@@ -138,9 +138,10 @@ std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
 size_t Resources::CachedCount() { return S().cache.size(); }
 bool Resources::IsCached(const std::string& path) { return S().cache.count(path) > 0; }
 
-void Resources::ProcessPending() {
+size_t Resources::ProcessPending() {
   auto pending = std::move(S().pending);
   S().pending.clear();
+  size_t completed = pending.size() + S().pendingUnloads.size();
   for (auto& req : pending) {
     req->asset_ = Load(req->path_);
     req->done_ = true;
@@ -157,6 +158,7 @@ void Resources::ProcessPending() {
     for (auto& op : S().pendingUnloads) op->Complete();
     S().pendingUnloads.clear();
   }
+  return completed;
 }
 
 void Resources::Reset() {

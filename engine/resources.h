@@ -94,8 +94,8 @@ class Resources {
   static void RegisterFileLoader(const std::string& extension, FileLoader loader);
   static void RegisterJsonType(const std::string& type, JsonLoader loader);
 
-  // Frame loop only: completes asynchronous requests and unloads.
-  static void ProcessPending();
+  // Frame loop only: completes asynchronous requests and unloads; how many.
+  static size_t ProcessPending();
   // Tests: forget everything cached and pending.
   static void Reset();
 

@@ -180,7 +180,7 @@ void TweenAnimation::Restart() {
   handle_.Kill();
   onCompleteOnce_ = nullptr;
   handle_ = Tween::To(this, from, to, duration, [this](Vector2 v) { Apply(v); });
-  handle_.SetEase(ease).SetDelay(delay).SetIgnoreTimeScale(ignoreTimeScale).OnComplete([this] {
+  handle_.SetEase(ease).SetDelay(delay).SetIgnoreTimeScale(ignoreTimeScale).SetLoops(loops, yoyo).OnComplete([this] {
     auto fn = std::move(onCompleteOnce_);
     onCompleteOnce_ = nullptr;
     if (fn) fn();
@@ -216,6 +216,8 @@ void TweenAnimation::Deserialize(const TemplateFields& f) {
   if (f.Read("ease", e)) ease = EaseFromName(e);
   f.Read("autoPlay", autoPlay);
   f.Read("ignoreTimeScale", ignoreTimeScale);
+  f.Read("loops", loops);
+  f.Read("yoyo", yoyo);
 }
 
 void RegisterTweenTypes() {

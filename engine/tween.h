@@ -66,6 +66,8 @@ class TweenAnimation : public Component {
   Ease ease = Ease::Linear;
   bool autoPlay = false;
   bool ignoreTimeScale = false;
+  int loops = 1;      // plays; -1: forever
+  bool yoyo = false;  // every second play runs back (a lunge: loops 2, yoyo)
 
   // Rewinds to the start value and plays; a callback given for the previous play is dropped.
   void Restart();

@@ -108,6 +108,8 @@ class EventSystem {
   // this at start; tests that step the World themselves call it.
   void Install();
   void Uninstall();
+  // Whether the dispatcher is hooked into the frame.
+  bool installed() const { return systemId_ != 0; }
   // Forgets the pointer, hover and selection state (tests, scene resets).
   void Reset();
 

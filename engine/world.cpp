@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/main_thread.h"
+#include "engine/render.h"
 #include "engine/resources.h"
 #include "engine/template.h"
 #include "engine/time.h"
@@ -21,12 +22,17 @@ World& World::Get() {
   return world;
 }
 
+LoadingScope::LoadingScope() { ++World::Get().loadingScopes_; }
+LoadingScope::~LoadingScope() { --World::Get().loadingScopes_; }
+
 void World::AddRoot(std::unique_ptr<GameObject> root) {
+  TreeChanged();
   root->parent_ = nullptr;
   roots_.push_back(std::move(root));
 }
 
 void World::InsertRoot(std::unique_ptr<GameObject> root, size_t index) {
+  TreeChanged();
   root->parent_ = nullptr;
   index = std::min(index, roots_.size());
   roots_.insert(roots_.begin() + index, std::move(root));
@@ -35,6 +41,7 @@ void World::InsertRoot(std::unique_ptr<GameObject> root, size_t index) {
 std::unique_ptr<GameObject> World::TakeRoot(GameObject* root) {
   auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == root; });
   if (it == roots_.end()) return nullptr;
+  TreeChanged();
   auto out = std::move(*it);
   roots_.erase(it);
   return out;
@@ -59,38 +66,62 @@ void World::QueueFreeOf(GameObject* parent) {
 
 void World::QueueComponentFree(GameObject* owner) { deadComponentsOf_.emplace_back(owner); }
 
-int World::AddBeforeUpdate(System s) { systems_.push_back({nextSystemId_, kBeforeUpdate, std::move(s)}); return nextSystemId_++; }
-int World::AddAfterUpdate(System s) { systems_.push_back({nextSystemId_, kAfterUpdate, std::move(s)}); return nextSystemId_++; }
-int World::AddAfterRender(System s) { systems_.push_back({nextSystemId_, kAfterRender, std::move(s)}); return nextSystemId_++; }
+int World::AddBeforeUpdate(System s) {
+  systems_.push_back({nextSystemId_, kBeforeUpdate, std::make_shared<const System>(std::move(s))});
+  return nextSystemId_++;
+}
+int World::AddAfterUpdate(System s) {
+  systems_.push_back({nextSystemId_, kAfterUpdate, std::make_shared<const System>(std::move(s))});
+  return nextSystemId_++;
+}
+int World::AddAfterRender(System s) {
+  systems_.push_back({nextSystemId_, kAfterRender, std::make_shared<const System>(std::move(s))});
+  return nextSystemId_++;
+}
 void World::RemoveSystem(int id) {
   std::erase_if(systems_, [id](const SystemEntry& e) { return e.id == id; });
 }
 
 template <class F>
 void World::ForEachActiveComponent(F&& f) {
-  // Snapshot first: hooks may add, remove or move objects. Memory of destroyed
-  // components lives until the end of the frame, so the raw pointers stay valid.
-  std::vector<Component*> snapshot;
-  std::vector<GameObject*> stack;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    if (o->IsDestroyed() || !o->activeSelf()) continue;
-    for (auto& c : o->components_) snapshot.push_back(c.get());
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+  // The list is a snapshot: hooks may add, remove or move objects. Memory of
+  // destroyed components lives until the end of the frame, so the raw pointers
+  // stay valid. It is rebuilt only when the tree changed since it was made.
+  if (componentsVersion_ != treeVersion_) {
+    components_.clear();
+    walk_.clear();
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) walk_.push_back(it->get());
+    while (!walk_.empty()) {
+      GameObject* o = walk_.back();
+      walk_.pop_back();
+      if (o->IsDestroyed() || !o->activeSelf()) continue;
+      for (auto& c : o->components_) components_.push_back(c.get());
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) walk_.push_back(it->get());
+    }
+    componentsVersion_ = treeVersion_;
   }
-  for (Component* c : snapshot)
-    if (c->IsActiveAndEnabled()) f(c);
+  // While nothing changed, every listed component's object is active in the
+  // hierarchy (that is how it was listed) and only its own state needs a look.
+  const std::uint64_t listed = componentsVersion_;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    bool run = treeVersion_ == listed ? c->alive_ && c->enabled_ : c->IsActiveAndEnabled();
+    if (run) f(c);
+  }
 }
 
 void World::Step(float delta, const std::function<void()>& render) {
   Time::BeginFrame(delta);
   auto runSystems = [this](int phase) {
-    std::vector<System> fns;
+    // The systems of the phase as it starts: one added by a system runs from
+    // the next frame, one removed by a system still runs this time.
+    phaseSystems_.clear();
     for (auto& s : systems_)
-      if (s.phase == phase) fns.push_back(s.fn);
-    for (auto& fn : fns) fn();
+      if (s.phase == phase) phaseSystems_.push_back(s.fn);
+    for (size_t i = 0; i < phaseSystems_.size(); ++i) {
+      std::shared_ptr<const System> fn = phaseSystems_[i];
+      (*fn)();
+    }
   };
   MainThreadQueue::Pump();
   runSystems(kBeforeUpdate);
@@ -152,7 +183,9 @@ void World::RunTasks() {
 
 void World::SweepTasks() {
   // Frames are destroyed only here, never while one of them is running.
-  std::vector<TaskCoroutine> dead;
+  // A frame's destruction may end other tasks' owners: take the list first.
+  std::vector<TaskCoroutine> dead = std::move(deadTasks_);
+  dead.clear();
   std::erase_if(tasks_, [&](TaskEntry& e) {
     if (e.running) return false;
     if (e.cancelled || e.ownerAlive.expired() || e.root.promise().done) {
@@ -162,6 +195,8 @@ void World::SweepTasks() {
     return false;
   });
   for (auto h : dead) h.destroy();
+  dead.clear();
+  if (deadTasks_.capacity() < dead.capacity()) deadTasks_ = std::move(dead);
 }
 
 void World::StopTask(TaskId id) {
@@ -209,6 +244,7 @@ void World::ApplySceneLoad(const std::string& name) {
 
 void World::FlushFrameEnd() {
   // Scene loads asked for during an earlier frame complete now.
+  lastFrameCompletedLoads_ = !pendingScenes_.empty();
   if (!pendingScenes_.empty()) {
     auto pending = std::move(pendingScenes_);
     pendingScenes_.clear();
@@ -217,9 +253,12 @@ void World::FlushFrameEnd() {
       p.op->Complete();
     }
   }
-  Resources::ProcessPending();
+  if (Resources::ProcessPending() > 0) lastFrameCompletedLoads_ = true;
+  Texture::FinishDecodes(/*wait=*/false);
   SweepTasks();
-  std::vector<std::unique_ptr<GameObject>> freed;
+  std::vector<std::unique_ptr<GameObject>> freed = std::move(freed_);
+  freed.clear();
+  if (deadRoots_ || !deadChildrenOf_.empty() || !deadComponentsOf_.empty()) TreeChanged();
   auto sweep = [&](std::vector<std::unique_ptr<GameObject>>& v) {
     for (auto& p : v)
       if (p->IsDestroyed()) freed.push_back(std::move(p));
@@ -232,7 +271,8 @@ void World::FlushFrameEnd() {
   for (auto& owner : deadComponentsOf_)
     if (owner) std::erase_if(owner->components_, [](auto& c) { return c->IsDestroyed(); });
   deadComponentsOf_.clear();
-  freed.clear();
+  freed.clear();  // destructors may queue more; those wait for the next frame end
+  if (freed_.capacity() < freed.capacity()) freed_ = std::move(freed);
 }
 
 void World::Clear() {
@@ -243,6 +283,7 @@ void World::Clear() {
   deadRoots_ = true;
   FlushFrameEnd();
   roots_.clear();
+  TreeChanged();
   sceneName_.clear();
 }
 

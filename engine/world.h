@@ -9,11 +9,13 @@
 //   6. "after update" systems (tweens, animation clips)
 //   7. LateUpdate
 //   8. render (when the platform asks for a picture) and OnPostRender
-//   9. end of frame: destroyed objects are freed, finished engine scene loads applied
+//   9. end of frame: destroyed objects are freed, finished engine scene loads applied,
+//      decoded pictures taken over (engine/render.h, Texture)
 // Objects created, destroyed or (de)activated during a phase take part in the
 // next phase that reaches them; nothing walks a list while it is being changed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +38,16 @@ class AsyncOperation {
   float progress_ = 0;
 };
 
+// Marks, while it lives, that the game is loading (see World::loading). Held
+// in the coroutine that loads, so that it ends with it however that ends.
+class LoadingScope {
+ public:
+  LoadingScope();
+  ~LoadingScope();
+  LoadingScope(const LoadingScope&) = delete;
+  LoadingScope& operator=(const LoadingScope&) = delete;
+};
+
 class World {
  public:
   static World& Get();
@@ -51,6 +63,12 @@ class World {
   // A missing scene file loads an empty scene (one warning).
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
   const std::string& activeSceneName() const { return sceneName_; }
+  // Whether the last frame ended by completing a load (an engine scene, a
+  // resource request, an unload): a frame spent waiting for one.
+  bool lastFrameCompletedLoads() const { return lastFrameCompletedLoads_; }
+  // Whether a LoadingScope is open: the game is changing scenes or loading
+  // behind a cover, and frames that show nothing new are only waiting.
+  bool loading() const { return loadingScopes_ > 0; }
 
   // Systems that are not components (UI events, tweens, clips) hook into the frame.
   using System = std::function<void()>;
@@ -84,6 +102,10 @@ class World {
   void InsertRoot(std::unique_ptr<GameObject> root, size_t index);
   size_t RootIndex(const GameObject* root) const;
   size_t TaskCount() const { return tasks_.size(); }
+  // Any change of the tree (objects made, destroyed, moved, (de)activated,
+  // components added or removed): the frame loop's component list is rebuilt
+  // before its next walk.
+  void TreeChanged() { ++treeVersion_; }
 
  private:
   struct TaskEntry {
@@ -112,9 +134,22 @@ class World {
   struct Pending { std::string name; std::shared_ptr<AsyncOperation> op; };
   std::vector<Pending> pendingScenes_;
   std::string sceneName_;
-  struct SystemEntry { int id; int phase; System fn; };
+  bool lastFrameCompletedLoads_ = false;
+  int loadingScopes_ = 0;
+  friend class LoadingScope;
+  struct SystemEntry { int id; int phase; std::shared_ptr<const System> fn; };
   std::vector<SystemEntry> systems_;
   int nextSystemId_ = 1;
+  // Kept between frames so that a steady frame allocates nothing: the components
+  // of active objects in tree order as of treeVersion_ == componentsVersion_, and
+  // the systems of the phase being run.
+  std::vector<Component*> components_;
+  std::vector<GameObject*> walk_;
+  std::uint64_t treeVersion_ = 1;
+  std::uint64_t componentsVersion_ = 0;
+  std::vector<std::shared_ptr<const System>> phaseSystems_;
+  std::vector<TaskCoroutine> deadTasks_;
+  std::vector<std::unique_ptr<GameObject>> freed_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@ namespace Zenfold {
 void SceneChangeEffect::Deserialize(const engine::TemplateFields& f) {
   _SceneEffectPrefabs.clear();
   for (engine::GameObject* o : f.Objects("_SceneEffectPrefabs")) _SceneEffectPrefabs.emplace_back(o);
+  if (f.Has("playingEffectAnimator")) playingEffectAnimator = f.ComponentOf<engine::Animation>("playingEffectAnimator");
 }
 
 void SceneChangeEffect::Awake() {

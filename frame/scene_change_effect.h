@@ -22,6 +22,9 @@ class SceneChangeEffect : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> _SceneEffectPrefabs;  // entries may be empty
   engine::Ref<engine::TweenAnimation> playingEffectTween;
   engine::Ref<engine::Animation> playingEffectAnimation;
+  // An authored reference to an animation of the effects ("playingEffectAnimator");
+  // playing goes through playingEffectAnimation, so nothing reads it.
+  engine::Ref<engine::Animation> playingEffectAnimator;
   engine::GameObject* PlayingObject() const { return playingObject_.get(); }
 
   // Plays one effect; effect_end_callback runs exactly once, at once when there is nothing to play.

@@ -1,5 +1,7 @@
 #include "frame/scene_transition_manager.h"
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
@@ -109,6 +111,10 @@ engine::Task SceneTransitionManager::UpdateOperation(SceneId scene, int outEffec
   auto setDone = [done] { *done = true; };
   const std::string name = SceneIdName(scene);
 
+  // Until the change completes, frames that show nothing new only wait and
+  // need not keep to the display's rate.
+  std::optional<engine::LoadingScope> loading(std::in_place);
+
   // 1. Cover the screen.
   isSceneChangeing = true;
   if (outEffect != SceneChangeEffect::eNone && sceneChangeEffectController) {
@@ -185,6 +191,7 @@ engine::Task SceneTransitionManager::UpdateOperation(SceneId scene, int outEffec
   }
 
   // 7. The change is complete; the new scene may change again from LoadEndedScene.
+  loading.reset();
   activeSceneId_ = scene;
   isSceneChangeing = false;
   if (g_sceneChanged) g_sceneChanged(scene);

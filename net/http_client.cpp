@@ -20,6 +20,23 @@ bool SameName(std::string_view a, std::string_view b) {
          });
 }
 
+// What the player is told when no answer came: a short sentence of ours. The
+// transport's own explanation is in the log. A time-out starts with "Request
+// timeout", the phrase the failure handling looks for.
+std::string PlayerText(engine::HttpFailure failure) {
+  using engine::HttpFailure;
+  switch (failure) {
+    case HttpFailure::TimedOut: return "Request timeout: サーバーから応答がありませんでした";
+    case HttpFailure::HostNotFound: return "サーバーが見つかりませんでした";
+    case HttpFailure::CannotConnect: return "サーバーに接続できませんでした";
+    case HttpFailure::Cancelled: return "通信が中断されました";
+    case HttpFailure::TooLarge: return "サーバーの応答が大きすぎます";
+    case HttpFailure::None:
+    case HttpFailure::Other: break;
+  }
+  return "通信に失敗しました";
+}
+
 }  // namespace
 
 struct HttpClient::InFlight {
@@ -95,6 +112,7 @@ void HttpClient::SendRequest(std::unique_ptr<HttpClientRequest> request) {
     // An inactive client can run no task; report it like a transport failure
     // so that the caller is not left waiting.
     flight->result = engine::HttpResult{};
+    flight->result->failure = engine::HttpFailure::Other;
     flight->result->error = "HttpClient is not active";
     Complete(*flight);
   }
@@ -129,7 +147,7 @@ void HttpClient::Complete(InFlight& flight) {
   const bool networkError = result.networkError();
   const bool httpError = !networkError && result.status >= 400;
   if (networkError || httpError) {
-    req.error = networkError ? result.error
+    req.error = networkError ? PlayerText(result.failure)
                              : (!result.statusLine.empty() ? result.statusLine
                                                            : "HTTP error " + std::to_string(result.status));
     HttpErrorStruct error;
@@ -139,7 +157,7 @@ void HttpClient::Complete(InFlight& flight) {
     error.IsServerError = false;
     if (httpError) error.ResponseCode = result.status;
     error.ErrorStr = req.error;
-    error.IsTimeOutError = req.error.find(engine::kHttpTimeoutText) != std::string::npos;
+    error.IsTimeOutError = result.timedOut();
     error.DownloadHanlder = req.text;
     if (OnFailedCallback) OnFailedCallback(error);
   } else {

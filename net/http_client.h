@@ -31,10 +31,10 @@ struct HttpErrorStruct {
   std::string ApiName;            // the full URL of the failed request
   bool IsNetworkError = false;    // no HTTP response (resolution, connection, time-out)
   bool IsHttpError = false;       // a response with status 400 or more
-  bool IsTimeOutError = false;    // the error text contains "Request timeout"
+  bool IsTimeOutError = false;    // no answer within the time-out; the text then starts with "Request timeout"
   std::int64_t ResponseCode = 0;  // status of an HTTP error, else 0; the server's code for a server error
   bool IsServerError = false;     // set by the API client when the body is a server error record
-  std::string ErrorStr;           // the transport's error text; the server's message for a server error
+  std::string ErrorStr;           // a sentence for the player; the server's message for a server error
   std::string DownloadHanlder;    // the response body text, when one was kept
 };
 

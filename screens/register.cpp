@@ -2,6 +2,7 @@
 
 #include "battle/chara_anim.h"
 #include "battle/replay_scene.h"
+#include "effects/register.h"
 #include "engine/template.h"
 #include "screens/battle_result/register_battle_result.h"
 #include "screens/chara_equip/chara_equip_scene.h"
@@ -10,6 +11,7 @@
 #include "screens/chara_top/ui_chara_top.h"
 #include "screens/chara_top/ui_header.h"
 #include "screens/check_exist_raid/register_raid.h"
+#include "screens/dev/register_dev_scenes.h"
 #include "screens/items/register_items.h"
 #include "screens/option/register_option.h"
 #include "screens/ranking/register_ranking.h"
@@ -29,6 +31,9 @@ void RegisterScreenComponents() {
   RegisterCharaAnimTypes();
   RegisterBattleReplayComponents();
   RegisterGameRootComponents();
+  RegisterDevSceneComponents();
+  // The boot scene carries the pooled effects and the touch effect.
+  Zenfold::RegisterEffectComponents();
   using engine::ComponentRegistry;
   ComponentRegistry::Register<TitleScene>();
   ComponentRegistry::Register<UiTitle>();

@@ -7,6 +7,7 @@
 #include "engine/platform.h"
 #include "engine/template.h"
 #include "engine/time.h"
+#include "engine/world.h"
 #include "frame/scene_change_effect.h"
 #include "frame/scene_transition_manager.h"
 #include "net/api_client.h"
@@ -108,6 +109,10 @@ void SharedObject::Start() {
     api->OnEndCallApi = [](const ApiMasterData&) { CloseIfOpen(UI_ID::Ui_Connecting); };
   }
 
+  if (!startEngineScene_.empty()) {
+    engine::World::Get().LoadSceneAsync(startEngineScene_);
+    return;
+  }
   if (auto* transitions = SceneTransitionManager::Instance()) transitions->ChangeScene(SceneId::Ignition);
   else engine::LogError("boot scene: no SceneTransitionManager; the game cannot start");
 }

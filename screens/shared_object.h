@@ -41,6 +41,12 @@ class SharedObject : public Zenfold::SingletonComponent<SharedObject> {
   // What ApiClient::SetDomain receives at start-up.
   static std::string ApiDomainSetting();
 
+  // A developer scene: when set, the root loads the engine scene of that name
+  // where it would change to the ignition scene, so the game's flow never
+  // starts. Read when the root starts; empty (the default) plays the game.
+  static void SetStartEngineScene(std::string name) { startEngineScene_ = std::move(name); }
+  static const std::string& StartEngineScene() { return startEngineScene_; }
+
   // Loads master data, then initialises sound and loads the sound lists
   // "Home", "Battle" and "System".
   void Initialize();
@@ -79,6 +85,7 @@ class SharedObject : public Zenfold::SingletonComponent<SharedObject> {
  private:
   static inline std::string apiHost_ = kDefaultApiHost;
   static inline std::string apiDomain_;
+  static inline std::string startEngineScene_;
   bool registeredDebugOperations_ = false;
 };
 

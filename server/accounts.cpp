@@ -133,7 +133,9 @@ std::string Login(ApiCall& call) {
   const std::string& address = call.request.address;
   // An account is known by its device id; the user id is its secret.
   const std::string account = "account:" + request.uniqueId;
-  WriteTransaction tx(call.db);  // the checks and the count of a failure happen under the lock
+  // The checks and the count of a failure happen under the lock. Logins of one
+  // player from many connections queue on its row rather than fail and rerun.
+  WriteTransaction tx(call.db, Isolation::RowLocks);
   if (int wait = std::max(guards.loginFailuresPerAddress.RetryAfter(address, call.now),
                           guards.loginFailuresPerAccount.RetryAfter(account, call.now))) {
     throw errors::TooMany(wait);
@@ -154,6 +156,7 @@ std::string Login(ApiCall& call) {
   response.userName = player->name;
 
   std::string token = RandomHex(32);
+  accounts_store::LockPlayer(call.db, player->id);  // before its sessions are read
   accounts_store::DropPlayerSessionsSeenBefore(call.db, player->id, call.now - kSessionLifetime);
   accounts_store::AddSession(call.db, Sha256Hex(token), player->id, call.now);
   accounts_store::KeepNewestPlayerSessions(call.db, player->id, call.server.config.sessionsPerPlayer);

@@ -47,7 +47,8 @@ std::string UsageText() {
   return "usage: raid_server [options]\n"
          "  --port P           listen port (default 38080; 0 picks a free one)\n"
          "  --bind ADDR        listen address (default 127.0.0.1)\n"
-         "  --db FILE          SQLite database (default $XDG_DATA_HOME/raid/raid_server.db)\n"
+         "  --db FILE|URL      SQLite database file (default $XDG_DATA_HOME/raid/raid_server.db),\n"
+         "                     or a postgresql:// address that several servers may share\n"
          "  --raid-every S     seconds between raid starts (default 300)\n"
          "  --raid-lead S      a raid opens S seconds before its start (default 1800)\n"
          "  --battle-delay S   results are out S seconds after the start (default 15)\n"
@@ -107,7 +108,7 @@ ParseResult ParseFlags(int argc, char** argv) {
       if (!value(text)) return fail("--bind needs an address");
       config.bind = text;
     } else if (flag == "--db") {
-      if (!value(text)) return fail("--db needs a file");
+      if (!value(text) || text.empty()) return fail("--db needs a file or a postgresql:// address");
       config.dbPath = text;
     } else if (flag == "--raid-every") {
       if (!number(1, 86400 * 7, config.raidEvery)) return fail("--raid-every needs seconds (1 or more)");

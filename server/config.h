@@ -10,7 +10,7 @@ namespace raid_server {
 struct ServerConfig {
   std::string bind = "127.0.0.1";
   int port = 38080;  // 0: any free port (printed as "listening on PORT")
-  std::string dbPath;  // default: $XDG_DATA_HOME/raid/raid_server.db
+  std::string dbPath;  // an SQLite file (default: $XDG_DATA_HOME/raid/raid_server.db) or a postgresql:// address
   std::int64_t raidEvery = 300;   // seconds between two raid starts
   std::int64_t raidLead = 1800;   // a raid opens this long before its start
   std::int64_t battleDelay = 15;  // the battle's result is out this long after the start

@@ -253,12 +253,15 @@ asio::awaitable<void> AcceptLoop(AcceptContext c) {
 }
 
 // Descriptors the process needs besides client connections: each storage
-// connection (database, WAL, shared memory; one per I/O thread, the writer
-// and the schedule), the listener, the logs and the spare.
-int CapToDescriptors(const ServerConfig& config) {
+// connection (SQLite: database, WAL, shared memory; PostgreSQL: a socket), one
+// per I/O thread, the writer's (one on SQLite, at least 8 on PostgreSQL), the
+// checkpoint thread's, the schedule's and its lock's, then the listener, the
+// logs and the spare.
+int CapToDescriptors(const ServerConfig& config, std::size_t ioThreads) {
   rlimit limit{};
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return config.maxConnections;
-  const long others = 32 + 3L * (config.threads + 4);
+  const long threads = static_cast<long>(ioThreads);
+  const long others = 32 + 3L * (threads + std::max(8L, threads) + 3);
   const long room = static_cast<long>(limit.rlim_cur) - others;
   return static_cast<int>(std::max(1L, std::min<long>(config.maxConnections, room)));
 }
@@ -272,7 +275,7 @@ HttpServer::HttpServer(std::vector<asio::io_context*> contexts, WriteBatcher& wr
       router_(router),
       config_(config),
       tls_(tls),
-      maxConnections_(CapToDescriptors(config)),
+      maxConnections_(CapToDescriptors(config, contexts_.size())),
       acceptor_(*contexts_.front()),
       spareFd_(OpenSpare()) {
   if (maxConnections_ < config.maxConnections) {

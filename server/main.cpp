@@ -94,10 +94,12 @@ int main(int argc, char** argv) {
   }
   try {
     GameData data = GameData::Load(config.masterFile, config.rulesFile);
-    std::filesystem::path dbPath(config.dbPath);
-    if (dbPath.has_parent_path()) std::filesystem::create_directories(dbPath.parent_path());
+    if (!IsPostgresUrl(config.dbPath)) {
+      std::filesystem::path dbPath(config.dbPath);
+      if (dbPath.has_parent_path()) std::filesystem::create_directories(dbPath.parent_path());
+    }
     Database db(config.dbPath, std::chrono::milliseconds(config.writeWaitMs));
-    FillNameKeys(*db.Acquire());
+    RunWithRetries([&] { return FillNameKeys(*db.Acquire()); });
     ServerState state{config, data, db, ReadNotice(config.noticeFile)};
     Router router(state);
 
@@ -111,7 +113,9 @@ int main(int argc, char** argv) {
     }
     boost::asio::io_context& io = *contexts.front();
     // Declared after the context: its thread is joined before the context goes.
-    WriteBatcher writer(db, router, std::chrono::milliseconds(config.writeWaitMs));
+    // PostgreSQL runs each write in a transaction of its own, mostly waiting
+    // for the database: several of them at once.
+    WriteBatcher writer(db, router, std::chrono::milliseconds(config.writeWaitMs), std::max(8, ioThreads));
     boost::asio::thread_pool scheduleThread(1);
     HttpServer server(contextList, writer, router, config, tls.get());
     unsigned short port = server.Listen(config.bind, static_cast<unsigned short>(config.port));
@@ -131,7 +135,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     // Plain status lines next to the request log (not warnings).
     std::fprintf(stderr, "raid_server: port %u (%s), db %s%s\n", static_cast<unsigned>(port),
-                 tls ? "https" : "http", config.dbPath.c_str(), config.maintenance ? ", maintenance mode" : "");
+                 tls ? "https" : "http", DescribeLocation(config.dbPath).c_str(),
+                 config.maintenance ? ", maintenance mode" : "");
     std::vector<std::thread> ioPool;
     // The other contexts have nothing to do until connections arrive.
     std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> busy;

@@ -82,14 +82,21 @@ ApiReply Router::Run(const ApiRequest& request, const Route* route, Connection* 
   try {
     if (!route) throw errors::NotFound();
     if (state_.config.maintenance) throw errors::Maintenance();
-    std::optional<Database::Lease> lease;
-    if (!db) db = &*lease.emplace(state_.db.Acquire());
-    ApiCall call{state_, *db, request, static_cast<std::int64_t>(std::time(nullptr)), 0, {}};
-    if (route->needsSession) Authenticate(call);
-    ApiReply reply;
-    reply.body = route->handler(call);
-    reply.setCookie = std::move(call.setCookie);
-    return reply;
+    auto run = [&](Connection& on) {
+      ApiCall call{state_, on, request, static_cast<std::int64_t>(std::time(nullptr)), 0, {}};
+      if (route->needsSession) Authenticate(call);
+      ApiReply reply;
+      reply.body = route->handler(call);
+      reply.setCookie = std::move(call.setCookie);
+      return reply;
+    };
+    // Inside a batch a call is not run again: a conflict there fails the
+    // batch's whole transaction, which only its owner can run again.
+    if (db) return run(*db);
+    auto lease = state_.db.Acquire();
+    // A call whose transaction raced another (PostgreSQL's serialisation
+    // failures) runs again from the start, session check included.
+    return RunWithRetries([&] { return run(*lease); });
   } catch (const ApiError& error) {
     return ErrorReply(error);
   } catch (const StorageBusy& busy) {

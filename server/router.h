@@ -22,9 +22,10 @@ class Router {
   // Routes every catalogue row that has a handler; throws if a called API has no row.
   explicit Router(ServerState& state);
 
-  // On a connection of the database's pool.
+  // On a connection of the database's pool; a call that raced another
+  // (StorageConflict) is run again, up to 8 times in all.
   ApiReply Handle(const ApiRequest& request);
-  // On `db`, which may hold a BatchTransaction the call's writes join.
+  // On `db`, which may hold a BatchTransaction the call's writes join; run once.
   ApiReply Handle(const ApiRequest& request, Connection& db);
   // Whether the request's API may write (and so goes to the writer); unknown
   // paths and the list APIs do not.

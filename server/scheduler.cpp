@@ -32,12 +32,16 @@ void Scheduler::Start() {
               workers_,
               [this]() -> asio::awaitable<void> {
                 try {
+                  // Of several processes on one database, one runs the schedule.
+                  if (!state_.db.HoldsScheduleLock()) co_return;
                   auto lease = state_.db.Acquire();
                   auto now = static_cast<std::int64_t>(std::time(nullptr));
-                  RunRaidSchedule(*lease, state_.data, now, state_.config.raidEvery, state_.config.raidLead,
-                                  state_.config.battleDelay);
+                  RunWithRetries([&] {
+                    return RunRaidSchedule(*lease, state_.data, now, state_.config.raidEvery, state_.config.raidLead,
+                                           state_.config.battleDelay);
+                  });
                   if (now >= nextSessionSweep_) {
-                    ExpireSessions(*lease, now);
+                    RunWithRetries([&] { return ExpireSessions(*lease, now); });
                     nextSessionSweep_ = now + 3600;
                   }
                 } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 // Runs the raid schedule on a timer: opens upcoming raids and fights the ones
-// whose battle time has come. The work itself runs on `workers` (not on the
-// I/O threads); battles are simulated before the write lock is taken.
+// whose battle time has come, in the one process that holds the database's
+// schedule lock. The work itself runs on `workers` (not on the I/O threads);
+// battles are simulated before the write lock is taken.
 #pragma once
 
 #include <atomic>

@@ -1,33 +1,43 @@
-// SQLite storage: one connection per worker thread, prepared statements only,
-// transactions that take the write lock up front, and the schema. The
+// Storage: a connection per thread that uses it, prepared statements only,
+// transactions that serialise every read-then-write, and the schema. The
 // statements themselves live with their tables in server/storage/*_store.
 //
-// Every state change runs inside a WriteTransaction (BEGIN IMMEDIATE): the
-// write lock is held from the first read, so two requests that read and then
-// write the same rows (two getReward calls, two enhancements) are serialised
-// and the second sees what the first committed.
+// Two stores sit under the same API. The default is an SQLite file; a
+// postgresql:// (or postgres://) address keeps everything in PostgreSQL,
+// which several server processes can share. The stores' SQL is written once:
+// `?` and `?N` parameters, upserts as ON CONFLICT, new ids through RETURNING;
+// storage_postgres.cpp maps the parameters and the schema's types.
 //
-// A writer waits for the lock a bounded time (the database's write wait, for
-// the process's own writers and SQLite's lock together) and then fails with
-// StorageBusy rather than hold its worker: the caller answers "busy, try
-// again". Reads take no lock in WAL mode and never wait for a writer.
+// Every state change runs inside a WriteTransaction. On SQLite that is BEGIN
+// IMMEDIATE behind one mutex of the process (handed out in arrival order,
+// FairTimedMutex): the write lock is held from the
+// first read, so two requests that read and then write the same rows (two
+// getReward calls, two enhancements) run one after the other. On PostgreSQL
+// it is a SERIALIZABLE transaction: the outcome is that of some serial order,
+// and a transaction that cannot be placed in one fails with StorageConflict
+// and is run again from the start (RunWithRetries, the router).
+//
+// A writer waits for locks a bounded time (the database's write wait) and then
+// fails with StorageBusy rather than hold its worker: the caller answers
+// "busy, try again". Reads take no lock and never wait for a writer.
+//
+// Inside a BatchTransaction (group commit, SQLite) a WriteTransaction is a
+// savepoint of the batch: its Commit releases the savepoint into the batch,
+// and destruction without Commit undoes only what it did.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "server/fair_mutex.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace raid_server {
 
@@ -42,90 +52,131 @@ class StorageBusy : public StorageError {
   using StorageError::StorageError;
 };
 
+// The transaction was rolled back because it raced another one (a
+// serialisation failure or a deadlock); running it again from the start is
+// expected to succeed.
+class StorageConflict : public StorageBusy {
+ public:
+  using StorageBusy::StorageBusy;
+};
+
 inline constexpr std::chrono::milliseconds kDefaultWriteWait{1500};
 
-class Statement;
+enum class Dialect { Sqlite, Postgres };
 
-// One connection. Not thread-safe; a connection belongs to one thread at a time.
-class Connection {
- public:
-  // `writeLock`, when given, is held by every WriteTransaction on this
-  // connection: writers of this process then queue on it in order instead of
-  // polling SQLite's lock through the busy handler's sleeps.
-  explicit Connection(const std::string& path, FairTimedMutex* writeLock = nullptr,
-                      std::chrono::milliseconds writeWait = kDefaultWriteWait);
-  ~Connection();
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
+// Whether `location` names a PostgreSQL database (postgresql:// or postgres://)
+// rather than an SQLite file.
+bool IsPostgresUrl(std::string_view location);
 
-  // A statement prepared once per connection and reset before each use.
-  Statement& Prepare(std::string_view sql);
-  // Runs statements without parameters (schema, pragmas, transaction control).
-  void ExecScript(const char* sql);
-  std::int64_t LastInsertId() const;
-  // Resets every cached statement so none holds a read cursor open.
-  void ResetAll();
-  int Changes() const;
-  // Whether a transaction is open (false once SQLite has rolled one back by itself).
-  bool InTransaction() const;
+// `location` as it may be shown in a log: a PostgreSQL address without its password.
+std::string DescribeLocation(std::string_view location);
 
- private:
-  friend class Statement;
-  friend class WriteTransaction;
-  friend class BatchTransaction;
-  sqlite3* db_ = nullptr;
-  bool inBatch_ = false;
-  FairTimedMutex* writeLock_ = nullptr;
-  std::chrono::milliseconds writeWait_;
-  std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
+// How a write transaction keeps its reads true until it commits. The same on
+// SQLite, whose write transaction holds the whole file.
+enum class Isolation {
+  // The outcome of some serial order; a raced transaction fails with
+  // StorageConflict and runs again (PostgreSQL SERIALIZABLE).
+  Serializable,
+  // The transaction locks the rows its decisions rest on before it reads
+  // what they govern (a store's Lock* function), so a second one of the same
+  // rows waits instead of failing, and each statement sees what committed
+  // before it (PostgreSQL READ COMMITTED). For hot paths that race themselves.
+  RowLocks,
 };
 
 class Statement {
  public:
-  Statement(Connection& connection, sqlite3_stmt* stmt) : connection_(connection), stmt_(stmt) {}
-  ~Statement();
+  virtual ~Statement() = default;
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
-  // Binds parameters 1..n in order; returns *this for chaining.
-  Statement& Reset();
-  Statement& Bind(int index, std::int64_t value);
-  Statement& Bind(int index, std::string_view value);
-  Statement& BindNull(int index);
+  // Binds parameters 1..n; returns *this for chaining.
+  virtual Statement& Reset() = 0;
+  virtual Statement& Bind(int index, std::int64_t value) = 0;
+  virtual Statement& Bind(int index, std::string_view value) = 0;
+  virtual Statement& BindNull(int index) = 0;
 
   // True while a row is available.
-  bool Step();
-  // Runs a statement that returns no rows.
-  void Run();
+  virtual bool Step() = 0;
+  // Runs a statement; any rows are skipped.
+  void Run() {
+    while (Step()) {
+    }
+  }
 
-  std::int64_t Int(int column) const;
-  std::string Text(int column) const;
-  bool IsNull(int column) const;
+  virtual std::int64_t Int(int column) const = 0;
+  virtual std::string Text(int column) const = 0;
+  virtual bool IsNull(int column) const = 0;
 
- private:
-  Connection& connection_;
-  sqlite3_stmt* stmt_;
+ protected:
+  Statement() = default;
 };
 
-// BEGIN IMMEDIATE on construction; ROLLBACK on destruction unless Commit ran.
-// Throws StorageBusy when the lock is not free within `wait` (by default the
-// connection's write wait; zero: only if it is free now).
-// Inside a BatchTransaction of the same connection it is a savepoint instead:
-// Commit releases it into the batch, destruction without Commit undoes only it.
+// One connection. Not thread-safe; a connection belongs to one thread at a time.
+class Connection {
+ public:
+  virtual ~Connection() = default;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  virtual Dialect Kind() const = 0;
+  // A statement prepared once per connection and reset before each use.
+  Statement& Prepare(std::string_view sql);
+  // Runs statements without parameters (schema, transaction control).
+  virtual void ExecScript(const char* sql) = 0;
+  // Rows changed by the last statement that ran.
+  virtual int Changes() const = 0;
+  // Whether a transaction is open (false once the database has ended one by itself).
+  virtual bool InTransaction() const = 0;
+  // Resets every cached statement so none holds a read cursor open.
+  void ResetAll();
+  // False once the connection is lost for good (the server went away).
+  virtual bool Usable() const { return true; }
+
+ protected:
+  Connection() = default;
+  virtual std::unique_ptr<Statement> Compile(std::string_view sql) = 0;
+  // Begins a write transaction, waiting at most `wait` for locks; throws StorageBusy.
+  virtual void BeginWrite(std::chrono::milliseconds wait, Isolation isolation) = 0;
+  virtual void BeginRead() = 0;
+  virtual void EndRead() = 0;
+  virtual void Commit() = 0;
+  // Never throws: a transaction the database has ended already is simply gone.
+  virtual void Rollback() = 0;
+  virtual std::chrono::milliseconds WriteWait() const = 0;
+  // A savepoint of the open transaction, and its two ends.
+  virtual void Savepoint() = 0;
+  virtual void ReleaseSavepoint() = 0;
+  virtual void RollbackToSavepoint() = 0;
+  // Backends drop their statements before they close the connection under them.
+  void DropStatements() { statements_.clear(); }
+
+ private:
+  friend class WriteTransaction;
+  friend class ReadTransaction;
+  friend class BatchTransaction;
+  std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
+  bool inBatch_ = false;
+};
+
+// Begins the write transaction on construction; rolls back on destruction
+// unless Commit ran. Throws StorageBusy when the locks are not free within
+// `wait` (by default the connection's write wait; zero: only if free now).
 class WriteTransaction {
  public:
-  explicit WriteTransaction(Connection& connection);
-  WriteTransaction(Connection& connection, std::chrono::milliseconds wait);
+  explicit WriteTransaction(Connection& connection, Isolation isolation = Isolation::Serializable);
+  WriteTransaction(Connection& connection, std::chrono::milliseconds wait,
+                   Isolation isolation = Isolation::Serializable);
   ~WriteTransaction();
   WriteTransaction(const WriteTransaction&) = delete;
   WriteTransaction& operator=(const WriteTransaction&) = delete;
+  // Throws StorageConflict when the database refuses the commit of a raced transaction.
   void Commit();
 
  private:
   Connection& connection_;
-  std::unique_lock<FairTimedMutex> lock_;
   bool done_ = false;
-  bool nested_ = false;
+  bool nested_ = false;  // a savepoint of a BatchTransaction
 };
 
 // One write transaction for several callers' WriteTransactions (group commit):
@@ -144,7 +195,7 @@ class BatchTransaction {
   WriteTransaction tx_;
 };
 
-// Deferred read transaction: a consistent snapshot for multi-statement reads.
+// A consistent snapshot for multi-statement reads; never waits for writers.
 class ReadTransaction {
  public:
   explicit ReadTransaction(Connection& connection);
@@ -156,11 +207,28 @@ class ReadTransaction {
   Connection& connection_;
 };
 
+class ScheduleLock;
+
+// What a store does beside a connection that commits batch after batch (the
+// WriteBatcher's). SQLite: that connection never checkpoints the WAL inside
+// its commits; a thread of its own does, and the WAL is started over between
+// two batches once it has grown past 4,096 pages.
+class WriterUpkeep {
+ public:
+  virtual ~WriterUpkeep() = default;
+  // After each committed batch.
+  virtual void Committed() = 0;
+  // Between two batches, no transaction open on the writer's connection.
+  virtual void BetweenBatches() = 0;
+};
+
 // Opens connections on demand and hands them out one caller at a time.
 class Database {
  public:
-  // Opens the file, switches it to WAL and creates or migrates the schema.
-  explicit Database(std::string path, std::chrono::milliseconds writeWait = kDefaultWriteWait);
+  // Opens the SQLite file (in WAL mode) or the PostgreSQL database at
+  // `location` and creates or migrates the schema.
+  explicit Database(std::string location, std::chrono::milliseconds writeWait = kDefaultWriteWait);
+  ~Database();
 
   class Lease {
    public:
@@ -178,15 +246,49 @@ class Database {
 
   Lease Acquire();
   int SchemaVersion();
+  Dialect Kind() const { return dialect_; }
+
+  // Whether this process is the one that runs the raid schedule now. With
+  // SQLite the file has one server, so always. With PostgreSQL one process of
+  // all that share the database holds an advisory lock on a connection of its
+  // own; the others ask again on each call and take over once the holder's
+  // connection is gone (it died or lost the server). Not thread-safe: one
+  // caller (the scheduler).
+  bool HoldsScheduleLock();
+
+  // The upkeep for `writer`, which must outlive it; null when the store needs none.
+  std::unique_ptr<WriterUpkeep> UpkeepFor(Connection& writer);
 
  private:
+  std::unique_ptr<Connection> Open();
   void Migrate(Connection& connection);
 
-  std::string path_;
+  std::string location_;
+  Dialect dialect_;
   std::chrono::milliseconds writeWait_;
-  FairTimedMutex writeLock_;
+  FairTimedMutex writeLock_;  // SQLite: the writers of this process queue here
   std::mutex mutex_;
   std::vector<std::unique_ptr<Connection>> idle_;
+  std::unique_ptr<ScheduleLock> scheduleLock_;
 };
+
+// A short random sleep that grows with the attempt, so that two raced
+// transactions do not meet again at once.
+void ConflictBackoff(int attempt);
+
+// Runs `work` (one whole transaction or call) and runs it again, up to
+// `attempts` times in all, while it fails with StorageConflict; the last
+// conflict is thrown on.
+template <class Work>
+auto RunWithRetries(Work&& work, int attempts = 8) -> decltype(work()) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      return work();
+    } catch (const StorageConflict&) {
+      if (attempt >= attempts) throw;
+      ConflictBackoff(attempt);
+    }
+  }
+}
 
 }  // namespace raid_server

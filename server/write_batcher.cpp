@@ -1,26 +1,24 @@
 #include "server/write_batcher.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
 
 namespace raid_server {
 
 namespace {
 constexpr int kBusyRetryAfter = 2;  // seconds, as for a write lock held past the wait
-constexpr int kCommitsPerCheckpoint = 8;
-constexpr auto kCheckpointEvery = std::chrono::milliseconds(500);  // at the latest, when anything was committed
-// Past this many WAL frames (4 KiB pages) the WAL is started over. Readers that
-// never all pause leave a PASSIVE checkpoint always a little behind the writer,
-// and a WAL that only grows makes every read and checkpoint slower.
-constexpr std::int64_t kRestartFrames = 4096;
 }
 
-WriteBatcher::WriteBatcher(Database& db, Router& router, std::chrono::milliseconds writeWait, std::size_t maxBatch)
-    : db_(db),
-      router_(router),
-      writeWait_(writeWait),
-      maxBatch_(maxBatch),
-      thread_([this] { Run(); }),
-      checkpointer_([this] { RunCheckpoints(); }) {}
+WriteBatcher::WriteBatcher(Database& db, Router& router, std::chrono::milliseconds writeWait, int writers,
+                           std::size_t maxBatch)
+    : db_(db), router_(router), writeWait_(writeWait), maxBatch_(maxBatch) {
+  if (db_.Kind() == Dialect::Postgres) {
+    for (int i = 0; i < std::max(1, writers); ++i) threads_.emplace_back([this] { RunSingly(); });
+  } else {
+    threads_.emplace_back([this] { Run(); });
+  }
+}
 
 WriteBatcher::~WriteBatcher() { Stop(); }
 
@@ -29,10 +27,10 @@ void WriteBatcher::Stop() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  wake_.notify_one();
-  checkpointWake_.notify_one();
-  if (thread_.joinable()) thread_.join();
-  if (checkpointer_.joinable()) checkpointer_.join();
+  wake_.notify_all();
+  for (std::thread& thread : threads_) {
+    if (thread.joinable()) thread.join();
+  }
 }
 
 void WriteBatcher::Enqueue(const ApiRequest& request, std::function<void(ApiReply)> done) {
@@ -43,42 +41,10 @@ void WriteBatcher::Enqueue(const ApiRequest& request, std::function<void(ApiRepl
   wake_.notify_one();
 }
 
-void WriteBatcher::RunCheckpoints() {
-  auto lease = db_.Acquire();
-  std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    checkpointWake_.wait_for(lock, kCheckpointEvery,
-                             [this] { return stopping_ || commitsSinceCheckpoint_ >= kCommitsPerCheckpoint; });
-    if (commitsSinceCheckpoint_ == 0) continue;
-    commitsSinceCheckpoint_ = 0;
-    lock.unlock();
-    try {
-      // PASSIVE: copies what no reader still needs, never waits for the writer or readers.
-      Statement& passive = lease->Prepare("PRAGMA wal_checkpoint(PASSIVE)");
-      const std::int64_t frames = passive.Step() ? passive.Int(1) : 0;
-      passive.Reset();
-      // Starting the WAL over needs a moment with no writer: the writer
-      // itself does it between two batches.
-      if (frames > kRestartFrames) restartWanted_ = true;
-    } catch (const StorageError& error) {
-      engine::LogWarning("checkpoint: ", error.what());
-    }
-    lock.lock();
-  }
-}
-
 void WriteBatcher::Run() {
   auto lease = db_.Acquire();
-  lease->ExecScript("PRAGMA wal_autocheckpoint=0");
-  struct RestoreCheckpoints {
-    Connection& db;
-    ~RestoreCheckpoints() {
-      try {
-        db.ExecScript("PRAGMA wal_autocheckpoint=1000");  // the connection goes back to the pool
-      } catch (const StorageError&) {
-      }
-    }
-  } restore{*lease};
+  // Declared after the lease: it is done with the connection before the lease returns it.
+  std::unique_ptr<WriterUpkeep> upkeep = db_.UpkeepFor(*lease);
   std::deque<Job> batch;
   for (;;) {
     {
@@ -90,16 +56,8 @@ void WriteBatcher::Run() {
         queue_.pop_front();
       }
     }
-    RunBatch(*lease, batch);
-    if (restartWanted_.exchange(false)) {
-      try {
-        // Copies what the checkpoint thread has not, waits for the readers
-        // still on old frames (reads are short) and begins the WAL again.
-        lease->Prepare("PRAGMA wal_checkpoint(RESTART)").Run();
-      } catch (const StorageError& error) {
-        engine::LogWarning("checkpoint: ", error.what());
-      }
-    }
+    RunBatch(*lease, upkeep.get(), batch);
+    if (upkeep) upkeep->BetweenBatches();
     if (!batch.empty()) {
       // Calls the batch did not get to (SQLite ended its transaction early) go first next time.
       std::lock_guard lock(mutex_);
@@ -111,7 +69,25 @@ void WriteBatcher::Run() {
   }
 }
 
-void WriteBatcher::RunBatch(Connection& db, std::deque<Job>& batch) {
+void WriteBatcher::RunSingly() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;  // stopping, and everything answered
+      job = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    if (Clock::now() - job.queued > writeWait_) {
+      job.done(ErrorReply(errors::Busy(kBusyRetryAfter)));
+    } else {
+      job.done(router_.Handle(*job.request));
+    }
+  }
+}
+
+void WriteBatcher::RunBatch(Connection& db, WriterUpkeep* upkeep, std::deque<Job>& batch) {
   std::vector<Job> jobs;
   const auto now = Clock::now();
   while (!batch.empty()) {
@@ -136,12 +112,7 @@ void WriteBatcher::RunBatch(Connection& db, std::deque<Job>& batch) {
     if (db.InTransaction()) {
       tx.Commit();
       committed = true;
-      bool checkpoint = false;
-      {
-        std::lock_guard lock(mutex_);
-        checkpoint = ++commitsSinceCheckpoint_ >= kCommitsPerCheckpoint;
-      }
-      if (checkpoint) checkpointWake_.notify_one();
+      if (upkeep) upkeep->Committed();
     } else {
       endedEarly = true;
       engine::LogError("write batch: the transaction ended early; ", replies.size(), " calls failed");

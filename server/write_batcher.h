@@ -13,11 +13,16 @@
 //   error: none of their changes were kept.
 // - Stop() answers what is queued, then the thread ends.
 //
-// [Checkpoints] The writer's commits do not copy the WAL back into the
-// database (no autocheckpoint on its connection): a thread of its own does
-// that after every few batches, so no batch waits for a checkpoint's writes
-// and syncs; when the WAL has grown long regardless (readers keep a passive
-// checkpoint behind), the writer restarts it between two batches.
+// [Checkpoints] The store's WriterUpkeep runs beside the writer (SQLite: the
+// writer's commits do not copy the WAL back into the database; a thread of its
+// own does that after every few batches, so no batch waits for a checkpoint's
+// writes and syncs, and the writer restarts a WAL grown long between batches).
+//
+// [PostgreSQL] There a serialisation failure aborts the whole transaction, not
+// just one savepoint, so calls are not batched: each runs in a transaction of
+// its own on one of `writers` threads, run again on a conflict (Router::Handle),
+// and is answered once that transaction has committed. The queue and its busy
+// rule are the same.
 #pragma once
 
 #include <utility>  // before asio: C++20 coroutine support in Boost 1.74 needs it
@@ -25,7 +30,6 @@
 #include <boost/asio/async_result.hpp>
 #include <boost/asio/associated_executor.hpp>
 #include <boost/asio/post.hpp>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -34,6 +38,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "server/api_call.h"
 #include "server/router.h"
@@ -42,7 +47,9 @@ namespace raid_server {
 
 class WriteBatcher {
  public:
-  WriteBatcher(Database& db, Router& router, std::chrono::milliseconds writeWait, std::size_t maxBatch = 512);
+  // `writers`: the threads that run calls one transaction each (PostgreSQL); SQLite has one writer.
+  WriteBatcher(Database& db, Router& router, std::chrono::milliseconds writeWait, int writers = 1,
+               std::size_t maxBatch = 512);
   ~WriteBatcher();
   WriteBatcher(const WriteBatcher&) = delete;
   WriteBatcher& operator=(const WriteBatcher&) = delete;
@@ -77,8 +84,8 @@ class WriteBatcher {
 
   void Enqueue(const ApiRequest& request, std::function<void(ApiReply)> done);
   void Run();
-  void RunBatch(Connection& db, std::deque<Job>& batch);
-  void RunCheckpoints();
+  void RunBatch(Connection& db, WriterUpkeep* upkeep, std::deque<Job>& batch);
+  void RunSingly();  // PostgreSQL
 
   Database& db_;
   Router& router_;
@@ -88,11 +95,7 @@ class WriteBatcher {
   std::condition_variable wake_;
   std::deque<Job> queue_;
   bool stopping_ = false;
-  int commitsSinceCheckpoint_ = 0;
-  std::atomic<bool> restartWanted_ = false;
-  std::condition_variable checkpointWake_;
-  std::thread thread_;
-  std::thread checkpointer_;
+  std::vector<std::thread> threads_;
 };
 
 }  // namespace raid_server

@@ -4,7 +4,9 @@
 #include "engine/ui_events.h"
 #include "ui/ui_connecting.h"
 #include "ui/ui_custom_button.h"
+#include "core/input_handler.h"
 #include "ui/ui_input.h"
+#include "ui/ui_input_virtual_pad.h"
 #include "ui/ui_list_plate_base.h"
 #include "ui/ui_loading.h"
 #include "ui/ui_manager.h"
@@ -32,6 +34,9 @@ void RegisterUiComponents() {
   // Button groups and long presses.
   ComponentRegistry::Register<UiInput>();
   ComponentRegistry::Register<UiCustomButton>();
+  // Pointer callbacks of an element and the virtual pad.
+  ComponentRegistry::Register<InputHandler>();
+  ComponentRegistry::Register<UiInputVirtualPad>();
   // List plates (the lists themselves are registered by their screens) and text and image effects.
   ComponentRegistry::Register<UiListPlateBase>();
   ComponentRegistry::Register<RollingTextFade>();

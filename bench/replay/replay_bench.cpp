@@ -69,8 +69,7 @@ void BM_ReplayBusiestFrame(benchmark::State& state) {
     engine::World::Get().Step(kFrame);
   }
   state.counters["numbers"] = static_cast<double>(manager->_effectManager->root->ChildCount());
-  state.counters["log_lines"] = benchmark::Counter(static_cast<double>(
-      std::count(manager->_battleLog->_logText.begin(), manager->_battleLog->_logText.end(), '\n')));
+  state.counters["log_lines"] = static_cast<double>(manager->_battleLog->LineCount());
 }
 BENCHMARK(BM_ReplayBusiestFrame)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -100,21 +99,18 @@ void BM_ReplayBusiestFrameDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplayBusiestFrameDraw)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// One new log line on top of a log of `range(0)` lines: the cost of a command's sentence.
+// One new log line on top of a log of at least `range(0)` lines (each iteration
+// adds one), shown in a label as the replay shows it: the cost of a command's line.
 void BM_ReplayLogLine(benchmark::State& state) {
-  BattleLog log;
-  log.Initialize("ナイト", "灼熱の竜");
+  engine::RegisterEngineTypes();
+  engine::World::Get().Clear();
+  auto* log = engine::GameObject::Create("Log")->AddComponent<BattleLog>();
+  log->_text = engine::GameObject::Create("Text", log->gameObject())->AddComponent<engine::Text>();
+  log->Initialize("ナイト", "灼熱の竜");
   const BattleCommandData command(0, History{1, 123, 2});
-  for (int i = 0; i < state.range(0); ++i) log.AddLog(command);
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::string keep = log._logText;
-    state.ResumeTiming();
-    log.AddLog(command);
-    state.PauseTiming();
-    log._logText = std::move(keep);
-    state.ResumeTiming();
-  }
+  for (int i = 0; i < state.range(0); ++i) log->AddLog(command);
+  for (auto _ : state) log->AddLog(command);
+  state.counters["log_lines"] = static_cast<double>(log->LineCount());
 }
 BENCHMARK(BM_ReplayLogLine)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

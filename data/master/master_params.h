@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -135,6 +136,10 @@ struct MasterParams {
 
   // Parses the asset's JSON text; none when it is not a JSON object.
   static std::optional<MasterParams> FromText(std::string_view text);
+  // The packaged resource Master/MasterParams; none when it is missing or not
+  // master data. Defined in the client's data library (data/param_manager.cpp),
+  // which has the packaged resources; the server has none and never calls it.
+  static std::shared_ptr<const MasterParams> Load();
 
   // Lookups walk the table in order and return the first record with that id, or null.
   const CharaMasterData* GetCharaMasterData(std::int32_t id) const;

@@ -13,7 +13,7 @@
 // output and shuts the platform down.
 //
 // [Canvas] Every draw call is in design pixels of the 1080 x 1920 canvas (y
-// down). The renderer (engine/render.h) is the only caller of VideoBackend;
+// down); a backend may scale them to where it shows the canvas. The renderer (engine/render.h) is the only caller of VideoBackend;
 // components draw through the renderer.
 //
 // Main thread only.
@@ -44,8 +44,12 @@ class VideoBackend {
   virtual void UpdateTexture(TextureHandle texture, const PixelBuffer& pixels) = 0;
   virtual void DestroyTexture(TextureHandle texture) = 0;
 
-  // [Drawing] BeginCanvas directs the following calls into the design canvas.
+  // [Drawing] BeginCanvas directs the following calls into the design canvas
+  // as it is shown (windowed: straight into the window, scaled to its size).
   virtual void BeginCanvas() = 0;
+  // Directs them into a canvas of the full design size that ReadCanvas reads
+  // (screenshots); where the shown canvas is one, the same as BeginCanvas.
+  virtual void BeginReadableCanvas() { BeginCanvas(); }
   virtual void Clear(Color color) = 0;
   // Draws the `src` pixels of a texture into `dst`, colour-multiplied by `tint`
   // (alpha included), rotated by `angle` degrees clockwise about dst's centre.
@@ -55,6 +59,9 @@ class VideoBackend {
 
   // [Output] Shows the canvas (windowed: letterboxed in the window).
   virtual void Present() = 0;
+  // Whether what was last shown may be gone (the window was exposed or
+  // resized), so that an unchanged picture must be drawn again.
+  virtual bool NeedsRedraw() { return false; }
   // Reads the canvas as it is now, kDesignWidth x kDesignHeight; false with `error`.
   virtual bool ReadCanvas(PixelBuffer& out, std::string& error) = 0;
 };

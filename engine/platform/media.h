@@ -7,7 +7,8 @@
 // engine/sdl/media.cpp), so they are there with or without an App. Until then,
 // or on a platform without them, image files do not load and labels stay
 // empty, each with one warning. Tests may install fakes; Install* returns the
-// service it replaced so that it can be put back. Main thread only.
+// service it replaced so that it can be put back. Main thread only, except an
+// ImageCodec's Load where the codec says it is thread-safe.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,9 @@ class ImageCodec {
   virtual bool Load(const std::string& file, PixelBuffer& out, std::string& error) = 0;
   // Writes `pixels` as a PNG file; false with `error` set.
   virtual bool SavePng(const std::string& file, const PixelBuffer& pixels, std::string& error) = 0;
+  // Whether Load may run on several threads at once (decoding off the main
+  // thread); a codec that says no is only called on the main thread.
+  virtual bool threadSafe() const { return false; }
 };
 
 // A glyph's coverage: `alpha` holds width x height bytes, row after row.

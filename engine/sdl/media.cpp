@@ -34,6 +34,11 @@ SDL_Surface* ToRgba(SDL_Surface* s) {
 
 class SdlImageCodec final : public platform::ImageCodec {
  public:
+  // Each call reads its own file into its own surfaces; the PNG loader is
+  // started once, on the main thread, before any worker calls it.
+  SdlImageCodec() { IMG_Init(IMG_INIT_PNG); }
+  bool threadSafe() const override { return true; }
+
   bool Load(const std::string& file, platform::PixelBuffer& out, std::string& error) override {
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) {

@@ -53,9 +53,34 @@ void RendererVideo::DestroyTexture(platform::TextureHandle texture) {
   free_.push_back(texture);
 }
 
+void RendererVideo::SetView(float scale, float offsetX, float offsetY) {
+  view_ = true;
+  scale_ = scale;
+  offsetX_ = offsetX;
+  offsetY_ = offsetY;
+}
+
+Rect RendererVideo::ToTarget(const Rect& r) const {
+  if (!view_) return r;
+  return {offsetX_ + r.x * scale_, offsetY_ + r.y * scale_, r.w * scale_, r.h * scale_};
+}
+
 void RendererVideo::Clear(Color c) {
-  SDL_SetRenderDrawColor(renderer_, c.R8(), c.G8(), c.B8(), c.A8());
+  if (!view_) {
+    SDL_SetRenderDrawColor(renderer_, c.R8(), c.G8(), c.B8(), c.A8());
+    SDL_RenderClear(renderer_);
+    return;
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  Rect box = ToTarget({0, 0, kDesignWidth, kDesignHeight});
+  SDL_FRect b{box.x, box.y, box.w, box.h};
+  SDL_SetRenderDrawColor(renderer_, c.R8(), c.G8(), c.B8(), c.A8());
+  SDL_RenderFillRectF(renderer_, &b);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SetClip(nullptr);  // nothing draws into the bars
 }
 
 void RendererVideo::DrawTexture(platform::TextureHandle texture, const Rect& src, const Rect& dst, Color tint, float angle) {
@@ -65,17 +90,22 @@ void RendererVideo::DrawTexture(platform::TextureHandle texture, const Rect& src
   SDL_SetTextureAlphaMod(t, tint.A8());
   SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
              std::max(1, static_cast<int>(std::lround(src.w))), std::max(1, static_cast<int>(std::lround(src.h)))};
-  SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+  const Rect to = ToTarget(dst);
+  SDL_FRect d{to.x, to.y, to.w, to.h};
   if (angle == 0) SDL_RenderCopyF(renderer_, t, &s, &d);
   else SDL_RenderCopyExF(renderer_, t, &s, &d, angle, nullptr, SDL_FLIP_NONE);
 }
 
 void RendererVideo::SetClip(const Rect* clip) {
-  if (!clip) {
+  if (!clip && !view_) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
-  SDL_Rect r{static_cast<int>(clip->x), static_cast<int>(clip->y), static_cast<int>(std::ceil(clip->w)), static_cast<int>(std::ceil(clip->h))};
+  const Rect box = ToTarget({0, 0, kDesignWidth, kDesignHeight});
+  const Rect c = clip ? ToTarget(*clip).Intersect(box) : box;
+  // The box's own edges are rounded outwards so that it is never a pixel short.
+  SDL_Rect r{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
+  if (r.w <= 0 || r.h <= 0) r = {0, 0, 0, 0};
   SDL_RenderSetClipRect(renderer_, &r);
 }
 

@@ -18,34 +18,44 @@ namespace {
 
 class WindowVideo final : public RendererVideo {
  public:
-  WindowVideo(SDL_Window* window, SDL_Renderer* renderer) : RendererVideo(renderer), window_(window) {
-    canvas_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, static_cast<int>(kDesignWidth),
-                                static_cast<int>(kDesignHeight));
-  }
+  WindowVideo(SDL_Window* window, SDL_Renderer* renderer) : RendererVideo(renderer), window_(window) {}
   ~WindowVideo() override {
     if (canvas_) SDL_DestroyTexture(canvas_);
   }
 
+  // Drawn straight into the window at its own size: no design-size canvas to
+  // fill and scale down every frame.
   void BeginCanvas() override {
+    SDL_SetRenderTarget(renderer(), nullptr);
+    SDL_FRect box = Letterbox();
+    SetView(box.w / kDesignWidth, box.x, box.y);
+  }
+
+  // Screenshots read a canvas of the design size, made when first asked for.
+  void BeginReadableCanvas() override {
+    if (!canvas_)
+      canvas_ = SDL_CreateTexture(renderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, static_cast<int>(kDesignWidth),
+                                  static_cast<int>(kDesignHeight));
+    ClearView();
     if (canvas_) SDL_SetRenderTarget(renderer(), canvas_);
   }
 
   void Present() override {
-    SDL_SetRenderTarget(renderer(), nullptr);
-    SDL_SetRenderDrawColor(renderer(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer());
-    SDL_FRect box = Letterbox();
-    SDL_RenderCopyF(renderer(), canvas_, nullptr, &box);
     SDL_RenderPresent(renderer());
+    damaged_ = false;
   }
+
+  bool NeedsRedraw() override { return damaged_; }
+  void Damage() { damaged_ = true; }
 
   bool ReadCanvas(platform::PixelBuffer& out, std::string& error) override {
     out.width = static_cast<int>(kDesignWidth);
     out.height = static_cast<int>(kDesignHeight);
     out.rgba.assign(static_cast<size_t>(out.pitch()) * out.height, 0);
-    bool ok = SDL_RenderReadPixels(renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.pitch()) == 0;
-    if (!ok) error = SDL_GetError();
+    bool ok = canvas_ && SDL_RenderReadPixels(renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.pitch()) == 0;
+    if (!ok) error = canvas_ ? SDL_GetError() : "no canvas to read";
     SDL_SetRenderTarget(renderer(), nullptr);
+    damaged_ = true;  // the window's picture is drawn again at the next frame
     return ok;
   }
 
@@ -72,6 +82,7 @@ class WindowVideo final : public RendererVideo {
  private:
   SDL_Window* window_;
   SDL_Texture* canvas_ = nullptr;
+  bool damaged_ = true;
 };
 
 int EngineKey(SDL_Keycode sym) {
@@ -132,6 +143,11 @@ bool WindowBackend::PollEvents() {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: keepRunning = false; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED)
+          view->Damage();
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT)
           Input::Push(InputEvent::Pointer(InputEvent::Type::PointerDown, view->ToDesign(e.button.x, e.button.y)));
@@ -170,6 +186,7 @@ bool WindowBackend::PollEvents() {
           InputEvent ev;
           ev.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
           ev.key = key;
+          ev.repeat = e.key.repeat != 0;
           Input::Push(ev);
         }
         break;

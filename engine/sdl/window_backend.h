@@ -1,5 +1,6 @@
 // The windowed backend: an SDL window whose GPU renderer draws the design canvas
-// into a target texture and shows it letterboxed; mouse, wheel, keys and IME
+// straight into the window at the window's size, letterboxed (screenshots
+// draw into a design-size target texture instead); mouse, wheel, keys and IME
 // text from SDL's events; frames timed by the real clock, kept to the target
 // frame rate when there is no vsync.
 #pragma once

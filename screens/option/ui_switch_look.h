@@ -16,12 +16,16 @@ class UiSwitchLook : public engine::Component {
   void Deserialize(const engine::TemplateFields& f) override;
 
  protected:
+  // Shows the toggle's state and follows its change notifications while enabled.
+  // A change made without notification shows the next time this is enabled.
   void OnEnable() override;
-  // Follows the toggle every frame, so a change made without notification shows too.
-  void Update() override;
+  void OnDisable() override;
 
  private:
-  void Show();
+  void Show(bool on);
+
+  engine::Ref<engine::Toggle> toggle_;
+  int listener_ = 0;
 };
 
 }  // namespace Molvex

@@ -18,15 +18,18 @@ bool NameTaken(Connection& db, std::string_view name, std::string_view nameKey) 
 std::int64_t AddPlayer(Connection& db, std::string_view userKeyHash, std::string_view uniqueId, std::string_view name,
                        std::int64_t createdAt, std::string_view nameKey) {
   Statement& insert =
-      db.Prepare("INSERT INTO players (user_key_hash, unique_id, name, created_at, name_key) VALUES (?, ?, ?, ?, ?)");
+      db.Prepare("INSERT INTO players (user_key_hash, unique_id, name, created_at, name_key) VALUES (?, ?, ?, ?, ?) "
+                 "RETURNING id");
   insert.Bind(1, userKeyHash).Bind(2, uniqueId).Bind(3, name).Bind(4, createdAt);
   if (nameKey.empty()) {
     insert.BindNull(5);
   } else {
     insert.Bind(5, nameKey);
   }
-  insert.Run();
-  return db.LastInsertId();
+  if (!insert.Step()) throw StorageError("insert into players returned no id");
+  std::int64_t id = insert.Int(0);
+  insert.Reset();
+  return id;
 }
 
 std::vector<NameRow> PlayersWithoutNameKey(Connection& db) {
@@ -49,6 +52,11 @@ std::optional<PlayerRow> FindPlayer(Connection& db, std::string_view userKeyHash
   return row;
 }
 
+void LockPlayer(Connection& db, std::int64_t playerId) {
+  if (db.Kind() == Dialect::Sqlite) return;  // no FOR UPDATE there, and no need
+  db.Prepare("SELECT 1 FROM players WHERE id = ? FOR UPDATE").Bind(1, playerId).Run();
+}
+
 std::optional<SessionRow> FindSession(Connection& db, std::string_view tokenHash) {
   Statement& q = db.Prepare("SELECT player_id, last_seen, created_at FROM sessions WHERE token_hash = ?");
   q.Bind(1, tokenHash);
@@ -59,11 +67,12 @@ std::optional<SessionRow> FindSession(Connection& db, std::string_view tokenHash
 }
 
 void AddSession(Connection& db, std::string_view tokenHash, std::int64_t playerId, std::int64_t now) {
-  db.Prepare("INSERT INTO sessions (token_hash, player_id, created_at, last_seen) VALUES (?, ?, ?, ?)")
+  db.Prepare(
+        "INSERT INTO sessions (token_hash, player_id, created_at, last_seen, login_seq) VALUES (?1, ?2, ?3, ?3, "
+        "(SELECT COALESCE(MAX(login_seq), 0) + 1 FROM sessions WHERE player_id = ?2))")
       .Bind(1, tokenHash)
       .Bind(2, playerId)
       .Bind(3, now)
-      .Bind(4, now)
       .Run();
 }
 
@@ -78,7 +87,7 @@ void DropPlayerSessionsSeenBefore(Connection& db, std::int64_t playerId, std::in
 void KeepNewestPlayerSessions(Connection& db, std::int64_t playerId, int keep) {
   db.Prepare(
         "DELETE FROM sessions WHERE player_id = ?1 AND token_hash NOT IN "
-        "(SELECT token_hash FROM sessions WHERE player_id = ?1 ORDER BY created_at DESC, rowid DESC LIMIT ?2)")
+        "(SELECT token_hash FROM sessions WHERE player_id = ?1 ORDER BY created_at DESC, login_seq DESC LIMIT ?2)")
       .Bind(1, playerId)
       .Bind(2, std::int64_t{keep})
       .Run();

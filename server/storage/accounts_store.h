@@ -3,7 +3,7 @@
 // [Contract]
 // - No function opens a transaction. Writes, and reads whose answer decides a
 //   write (a name check before the insert), run in the caller's
-//   WriteTransaction (BEGIN IMMEDIATE); a lone read may run on its own.
+//   WriteTransaction; a lone read may run on its own.
 // - Secrets never reach the database in the clear: the caller passes the
 //   SHA-256 of the user id and of the session token.
 // - Missing rows are not errors: the finds answer nullopt, NameTaken false;
@@ -40,6 +40,10 @@ struct PlayerRow {
   std::string name;
 };
 std::optional<PlayerRow> FindPlayer(Connection& db, std::string_view userKeyHash);
+// Holds the player's row until the transaction ends, so that transactions of
+// Isolation::RowLocks that change the player's sessions run one at a time.
+// (SQLite's write transaction holds the whole file already.)
+void LockPlayer(Connection& db, std::int64_t playerId);
 
 struct SessionRow {
   std::int64_t playerId = 0;

@@ -48,7 +48,8 @@ GearSql Statements(const GearTable& t) {
       Join({"SELECT 1 FROM ", t.table, " WHERE player_id = ? AND ", t.idColumn, " = ?"}),
       Join({"SELECT enhancement FROM ", t.table, " WHERE player_id = ? AND ", t.idColumn, " = ?"}),
       Join({"UPDATE ", t.table, " SET enhancement = enhancement + 1 WHERE player_id = ? AND ", t.idColumn, " = ?"}),
-      Join({"UPDATE ", t.table, " SET equipped = (", t.idColumn, " = ?1) WHERE player_id = ?2", slotFilter}),
+      Join({"UPDATE ", t.table, " SET equipped = CASE WHEN ", t.idColumn,
+            " = ?1 THEN 1 ELSE 0 END WHERE player_id = ?2", slotFilter}),
       Join({"INSERT INTO ", t.table, " (player_id, ", t.idColumn, slotInsert,
             ", enhancement, equipped, acquired_seq) VALUES (?1, ?2", slotValue,
             ", 0, ?3, (SELECT COALESCE(MAX(acquired_seq), 0) + 1 FROM ", t.table, " WHERE player_id = ?1))"}),
@@ -133,8 +134,9 @@ std::int32_t MaterialCount(Connection& db, std::int64_t playerId, std::int32_t m
 
 void AddMaterial(Connection& db, std::int64_t playerId, std::int32_t materialId, std::int32_t delta) {
   db.Prepare(
-        "INSERT INTO player_materials (player_id, material_id, num) VALUES (?1, ?2, MAX(?3, 0)) "
-        "ON CONFLICT (player_id, material_id) DO UPDATE SET num = num + ?3")
+        "INSERT INTO player_materials (player_id, material_id, num) "
+        "VALUES (?1, ?2, CASE WHEN ?3 > 0 THEN ?3 ELSE 0 END) "
+        "ON CONFLICT (player_id, material_id) DO UPDATE SET num = player_materials.num + ?3")
       .Bind(1, playerId)
       .Bind(2, std::int64_t{materialId})
       .Bind(3, std::int64_t{delta})

@@ -3,7 +3,7 @@
 //
 // [Contract]
 // - No function opens a transaction. Writes, and reads whose answer decides a
-//   write, run in the caller's WriteTransaction (BEGIN IMMEDIATE); a read of
+//   write, run in the caller's WriteTransaction; a read of
 //   several lists that must agree runs in a ReadTransaction.
 // - Missing rows are not errors: Owns answers false, Enhancement nullopt,
 //   MaterialCount 0, the lists are empty. Updates of a missing row change nothing.

@@ -34,7 +34,12 @@ bool Exists(Statement& q) {
 }  // namespace
 
 void OpenRaid(Connection& db, std::int32_t bossId, std::int64_t startAt, std::int64_t battleAt, std::int32_t enemyHp) {
-  db.Prepare("INSERT OR IGNORE INTO raids (boss_id, start_at, battle_at, enemy_hp) VALUES (?, ?, ?, ?)")
+  // Not ON CONFLICT DO NOTHING: PostgreSQL would use up an id on each offer,
+  // and the schedule offers every open start again on each step.
+  db.Prepare(
+        "INSERT INTO raids (boss_id, start_at, battle_at, enemy_hp) "
+        "SELECT CAST(?1 AS BIGINT), CAST(?2 AS BIGINT), CAST(?3 AS BIGINT), CAST(?4 AS BIGINT) "
+        "WHERE NOT EXISTS (SELECT 1 FROM raids WHERE start_at = ?2)")
       .Bind(1, std::int64_t{bossId})
       .Bind(2, startAt)
       .Bind(3, battleAt)

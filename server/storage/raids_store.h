@@ -3,7 +3,7 @@
 // [Contract]
 // - No function opens a transaction. Writes, and reads whose answer decides a
 //   write (the raid's state before a join, an entry before its reward), run
-//   in the caller's WriteTransaction (BEGIN IMMEDIATE); the list reads run in
+//   in the caller's WriteTransaction; the list reads run in
 //   a ReadTransaction or the caller's write transaction.
 // - Missing rows are not errors: the finds answer nullopt, the checks false,
 //   the lists are empty; updates and deletes of missing rows change nothing.

@@ -289,17 +289,23 @@ TEST_F(BaseCharaAnimTest, AMotionTheCharacterLacksLeavesTheCurrentOneRunning) {
   EXPECT_FALSE(called);
 }
 
-TEST_F(BaseCharaAnimTest, TexturesAreLoadedOncePerNameAndAMissingOneShowsNothing) {
+TEST_F(BaseCharaAnimTest, TexturesLoadOncePerNameWhenTheirMotionFirstPlaysAndAMissingOneShowsNothing) {
   for (int w : {10, 20}) AddTexture(w, 5);
   const CharaAnimData c = Character({Motion(Type::Idle, {{Name(10, 5), 0}, {"Missing", 0}}),
                                      Motion(Type::Attack01, {{Name(20, 5), 0}, {Name(10, 5), 0}}),
-                                     Motion(Type::Death, {{Name(20, 5), 0}})});
+                                     Motion(Type::Death, {{Name(30, 5), 0}})});
+  AddTexture(30, 5);
   chara->Initialize(&c, 0);
-  ASSERT_EQ(chara->_textureDic.size(), 3u);
+  // Only the entry motion (the idle one standing in for Start) is loaded.
+  ASSERT_EQ(chara->_textureDic.size(), 2u);
   EXPECT_EQ(chara->_textureDic.at("Missing"), nullptr);
   ASSERT_NE(chara->_textureDic.at(Name(10, 5)), nullptr);
+  const auto idleFrame = chara->_textureDic.at(Name(10, 5));
   // The idle frame and the attack's second frame are one texture object.
   chara->PlayAnim(Type::Attack01, nullptr);
+  EXPECT_EQ(chara->_textureDic.size(), 3u);
+  EXPECT_EQ(chara->_textureDic.count(Name(30, 5)), 0u);  // Death has not played
+  EXPECT_EQ(chara->_textureDic.at(Name(10, 5)), idleFrame);
   chara->UpdateChara();
   chara->UpdateChara();
   EXPECT_EQ(image->texture, chara->_textureDic.at(Name(10, 5)));

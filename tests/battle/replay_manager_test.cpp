@@ -42,7 +42,7 @@ class ReplayManagerTest : public ReplayEngineTest {
     return raid;
   }
   int LogLines() const {
-    const std::string& log = manager->_battleLog->_logText;
+    const std::string log = manager->_battleLog->_logText();
     return static_cast<int>(std::count(log.begin(), log.end(), '\n'));
   }
   // Frames until `done` holds; false after `limit` frames.
@@ -85,7 +85,7 @@ TEST_F(ReplayManagerTest, WorkedBattlePlaysEachCommandInTurnAndTheBossFallsAfter
 
   ASSERT_TRUE(FramesUntil([&] { return Motion(manager->_player) == CharaAnimType::Win; }));
   EXPECT_EQ(manager->_enemyHpGauge->_hpText->text(), "0/1000");
-  EXPECT_EQ(manager->_battleLog->_logText,
+  EXPECT_EQ(manager->_battleLog->_logText(),
             "AがBに止めを刺した、900ダメージを与えた\n"
             "BがAに攻撃、40ダメージを与えた\n"
             "AがBに攻撃、100ダメージを与えた\n");
@@ -158,7 +158,8 @@ TEST_F(ReplayManagerTest, UnknownTypesAndActionsAddALogLineAndNothingElse) {
   EXPECT_EQ(manager->_enemyHitEffect->PlayCount() + manager->_playerHitEffect->PlayCount(), 0);
   ASSERT_TRUE(FramesUntil([&] { return manager->_enemyHpGauge->_nowHp == 900; }));
   EXPECT_EQ(manager->_enemyHitEffect->PlayCount(), 1);
-  EXPECT_EQ(manager->_battleLog->_logText.substr(0, manager->_battleLog->_logText.find('\n')),
+  const std::string log = manager->_battleLog->_logText();
+  EXPECT_EQ(log.substr(0, log.find('\n')),
             "AがBに攻撃、100ダメージを与えた");
 }
 

@@ -126,8 +126,8 @@ TEST_F(ReplayWidgetsTest, LogPutsTheNewestLineFirstAndEndsWithALineBreak) {
   log->Initialize("A", "B");
   log->AddLog(Command(0, 1, 10, 1));
   log->AddLog(Command(1, 2, 20, 1));
-  EXPECT_EQ(log->_logText, "BがAに攻撃、20ダメージを与えた\nAがBに攻撃、10ダメージを与えた\n");
-  EXPECT_EQ(log->_text->text(), log->_logText);
+  EXPECT_EQ(log->_logText(), "BがAに攻撃、20ダメージを与えた\nAがBに攻撃、10ダメージを与えた\n");
+  EXPECT_EQ(log->_text->text(), log->_logText());
 }
 
 TEST_F(ReplayWidgetsTest, LongLogKeepsEveryLineButShowsOnlyTheNewest) {
@@ -136,7 +136,7 @@ TEST_F(ReplayWidgetsTest, LongLogKeepsEveryLineButShowsOnlyTheNewest) {
   log->Initialize("A", "B");
   for (int i = 0; i < 500; ++i) log->AddLog(Command(i, 1, i, 1));
   auto lines = [](const std::string& s) { return std::count(s.begin(), s.end(), '\n'); };
-  EXPECT_EQ(lines(log->_logText), 500);
+  EXPECT_EQ(lines(log->_logText()), 500);
   EXPECT_EQ(lines(log->_text->text()), BattleLog::kShownLines);
   EXPECT_EQ(log->_text->text().substr(0, log->_text->text().find('\n')), "AがBに攻撃、499ダメージを与えた");
 }

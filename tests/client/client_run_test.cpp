@@ -16,6 +16,7 @@
 
 #include "support/process.h"
 #include "support/temp_dir.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -69,12 +70,7 @@ class ClientStopSignalTest : public ::testing::TestWithParam<StopSignalCase> {};
 
 // Waits up to `limit` for `done`; false when it never held.
 bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
+  return testsupport::RepeatUntil(done, [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }, limit);
 }
 
 // A stop signal ends the run as the window's close button does: exit code 0,

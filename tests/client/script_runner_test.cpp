@@ -229,6 +229,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "step 1 failed: the debug panel has no operation \"Nope\" (it lists: DeleteLocalSaveData, "
                     "BackToTitle) (line 1: debug)"},
         FailureCase{"drag Ui_Popup.okTransform left 0\n",
-                    "step 1 failed: drag offsets must be numbers (line 1: drag)", true}));
+                    "step 1 failed: drag offsets must be numbers (line 1: drag)", true},
+        FailureCase{"tap-at 540 2000\n",
+                    "step 1 failed: tap-at needs a point of the 1080 x 1920 canvas (line 1: tap-at)"},
+        FailureCase{"tap-at middle 10\n",
+                    "step 1 failed: tap-at needs a point of the 1080 x 1920 canvas (line 1: tap-at)"}));
 
 }  // namespace

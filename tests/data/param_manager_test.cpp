@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "data/base_param_master_datas.h"
 #include "data/param_manager.h"
 #include "data/register.h"
 #include "engine/app.h"
@@ -64,6 +65,43 @@ TEST_F(ParamManagerTest, MissingOrForeignResourcesLeaveEveryLookupEmpty) {
     for (int id = 0; id < kApiIdCount; ++id) EXPECT_EQ(params->GetApiData(id), nullptr);
     EXPECT_EQ(params->GetCharaMasterData(1), nullptr);
   }
+}
+
+TEST_F(ParamManagerTest, MasterParamsLoadsTheSameAssetOnItsOwn) {
+  struct Case {
+    const char* root;
+    bool loaded;
+  };
+  for (const Case& c : {Case{"/Params", true}, Case{"/TypedParams", true}, Case{"/NoSuchRoot", false},
+                        Case{"/WrongKindParams", false}}) {
+    engine::Resources::Reset();
+    engine::Resources::SetRoot(std::string(RAID_TEST_FIXTURES) + c.root);
+    auto master = MasterParams::Load();
+    EXPECT_EQ(static_cast<bool>(master), c.loaded) << c.root;
+    if (master && c.loaded) {
+      EXPECT_FALSE(master->_apiDatas.empty()) << c.root;
+    }
+  }
+}
+
+// The loader of the master asset base, reached as a derived asset reaches it.
+struct SampleMasterDatas : BaseParamMasterDatas {
+  std::string_view Kind() const override { return "SampleMasterDatas"; }
+  static std::shared_ptr<MasterParamsAsset> LoadParams(const std::string& path) {
+    return LoadMasterDatas<MasterParamsAsset>(path);
+  }
+};
+
+TEST_F(ParamManagerTest, TheMasterAssetBaseLoadsOnlyItsKind) {
+  engine::Resources::SetRoot(std::string(RAID_TEST_FIXTURES) + "/TypedParams");
+  auto typed = SampleMasterDatas::LoadParams(ParamManager::kMasterParamsPath);
+  ASSERT_NE(typed, nullptr);
+  EXPECT_NE(typed->params()->GetApiData(7), nullptr);
+  EXPECT_EQ(SampleMasterDatas::LoadParams("Master/NoSuchAsset"), nullptr);
+  // The untyped file loads as plain JSON: another kind.
+  engine::Resources::Reset();
+  engine::Resources::SetRoot(std::string(RAID_TEST_FIXTURES) + "/Params");
+  EXPECT_EQ(SampleMasterDatas::LoadParams(ParamManager::kMasterParamsPath), nullptr);
 }
 
 TEST_F(ParamManagerTest, ALaterLoadReplacesTheData) {

@@ -2,6 +2,8 @@
 // the generated atlas keys when the build has generated them.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -14,7 +16,9 @@
 #include "engine/resources.h"
 #include "engine/template.h"
 #include "engine/world.h"
+#include "core/engine_extension.h"
 #include "core/pause.h"
+#include "frame/tutorial_datas.h"
 #include "frame/register.h"
 #include "ui/register.h"
 #include "ui/ui_load_option.h"
@@ -66,6 +70,43 @@ TEST_F(ResourceManagerTest, AtlasesLoadOneAfterTheOtherAcrossFrames) {
   EXPECT_NE(manager->materialAtlas, nullptr);
   EXPECT_NE(manager->attrAtlas, nullptr);
   EXPECT_NE(manager->tutorialAtlas, nullptr);
+}
+
+TEST_F(ResourceManagerTest, AllSpritesOfAnAtlasInItsOrder) {
+  engine::Resources::SetRoot(std::string(RAID_TEST_FIXTURES) + "/Atlases");
+  auto atlas = engine::Resources::Load<engine::SpriteAtlas>(ResourceManager::kTutorialAtlasPath);
+  ASSERT_NE(atlas, nullptr);
+  ASSERT_GT(atlas->spriteCount(), 1u);
+  auto sprites = SpriteAtlasExtension::GetAllSprite(atlas.get());
+  ASSERT_EQ(sprites.size(), atlas->spriteCount());
+  for (size_t i = 0; i < sprites.size(); ++i) EXPECT_EQ(sprites[i], atlas->sprites()[i]) << i;
+  EXPECT_TRUE(SpriteAtlasExtension::GetAllSprite(nullptr).empty());
+}
+
+TEST_F(ResourceManagerTest, TutorialDataFindsThePagesOfTheFirstEntryOfAScene) {
+  engine::Resources::SetRoot(std::string(RAID_TEST_FIXTURES) + "/Atlases");
+  const nlohmann::json json = {
+      {"type", "TutorialDatas"},
+      {"tutorialDatas",
+       {{{"sceneId", "CharaTop"}, {"tutorialTexture", {"SpriteAtlas/Sheet", "SpriteAtlas/NoSuchPage"}}},
+        {{"sceneId", 5}, {"tutorialTexture", nlohmann::json::array()}},
+        {{"sceneId", 6}, {"tutorialTexture", {"SpriteAtlas/Sheet"}}},
+        {{"sceneId", "NoSuchScene"}, {"tutorialTexture", nlohmann::json::array()}},
+        {{"sceneId", "Title"}}}}};
+  auto datas = TutorialDatas::FromJson(json, "Test/Tutorial");
+  ASSERT_NE(datas, nullptr);
+  ASSERT_EQ(datas->tutorialDatas.size(), 3u);  // the unknown scene and the entry without a page list are left out
+
+  const auto* top = datas->GetTexture(SceneId::CharaTop);
+  ASSERT_NE(top, nullptr);
+  ASSERT_EQ(top->size(), 2u);  // the first of the two CharaTop entries
+  EXPECT_NE((*top)[0], nullptr);
+  EXPECT_EQ((*top)[1], nullptr);  // a page that did not load keeps its place
+  const auto* equip = datas->GetTexture(SceneId::CharaEquip);
+  ASSERT_NE(equip, nullptr);
+  EXPECT_EQ(equip->size(), 1u);
+  EXPECT_EQ(datas->GetTexture(SceneId::Title), nullptr);
+  EXPECT_EQ(TutorialDatas::FromJson(nlohmann::json::array(), "Test/Tutorial"), nullptr);
 }
 
 TEST_F(ResourceManagerTest, ItemIconsComeFromTheAtlasOfTheItemType) {

@@ -4,9 +4,17 @@
 // alone, so it building at all shows that the core needs no SDL.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 
+#include "engine/image_decoder.h"
 #include "engine/platform/backend.h"
 #include "engine/platform/media.h"
 #include "engine/render.h"
@@ -247,6 +255,201 @@ TEST_F(SeamTest, ImageFilesComeThroughThePlatformsCodec) {
   std::string log = testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("missing.png: no such picture"), std::string::npos) << log;
   EXPECT_NE(log.find("any.png: no image decoder"), std::string::npos) << log;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- pictures decoded off the main thread
+
+namespace {
+
+// Decodes on any thread (as the platform's codec does) into a grey picture of
+// the size its file's header names; a file whose name contains "broken" fails.
+// Decoding waits while the gate is shut, so a test sees a decode in flight.
+class WorkerCodec : public platform::ImageCodec {
+ public:
+  bool threadSafe() const override { return true; }
+  bool Load(const std::string& file, platform::PixelBuffer& out, std::string& error) override {
+    {
+      std::unique_lock lock(mutex_);
+      opened_.wait(lock, [this] { return open_; });
+      ++loads_;
+    }
+    loaded_.notify_all();
+    if (file.find("broken") != std::string::npos) {
+      error = "bad picture data";
+      return false;
+    }
+    int w = 0, h = 0;
+    if (!ReadPngSize(file, w, h)) return false;
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(static_cast<size_t>(w) * h * 4, 128);
+    return true;
+  }
+  bool SavePng(const std::string&, const platform::PixelBuffer&, std::string&) override { return false; }
+  void Open(bool open) {
+    {
+      std::lock_guard lock(mutex_);
+      open_ = open;
+    }
+    opened_.notify_all();
+  }
+  int loads() {
+    std::lock_guard lock(mutex_);
+    return loads_;
+  }
+  void WaitForLoads(int n) {
+    std::unique_lock lock(mutex_);
+    loaded_.wait(lock, [&] { return loads_ >= n; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_, loaded_;
+  bool open_ = true;
+  int loads_ = 0;
+};
+
+class DecodeTest : public SeamTest {
+ protected:
+  void SetUp() override {
+    SeamTest::SetUp();
+    platform::InstallImageCodec(&worker_);
+    loadsBefore_ = worker_.loads();
+    dir_ = std::filesystem::temp_directory_path() / ("raid_decode_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    worker_.Open(true);
+    Texture::FinishDecodes(true);
+    SeamTest::TearDown();
+    std::filesystem::remove_all(dir_);
+  }
+  // A file that is a PNG as far as its header goes: signature and IHDR size.
+  std::string PngHeader(const std::string& name, int w, int h) {
+    const unsigned char bytes[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                     0, 0, static_cast<unsigned char>(w >> 8), static_cast<unsigned char>(w),
+                                     0, 0, static_cast<unsigned char>(h >> 8), static_cast<unsigned char>(h)};
+    std::string file = (dir_ / name).string();
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    return file;
+  }
+  RawImage* Show(const std::shared_ptr<Texture>& tex) {
+    auto* image = Box("picture", {0, 0, 60, 40})->AddComponent<RawImage>();
+    image->texture = tex;
+    return image;
+  }
+
+  // One for the suite: a decode a test let go of may still reach it later.
+  static inline WorkerCodec worker_;
+  int loadsBefore_ = 0;
+  std::filesystem::path dir_;
+};
+
+TEST_F(DecodeTest, AFileTextureHasItsSizeAtOnceAndItsPixelsAtTheFrameEndAfterItsDecode) {
+  auto tex = Texture::LoadFile(PngHeader("a.png", 6, 4));
+  ASSERT_NE(tex, nullptr);
+  EXPECT_EQ(tex->width(), 6);
+  EXPECT_EQ(tex->height(), 4);
+  EXPECT_FALSE(tex->ready());
+  EXPECT_EQ(worker_.loads(), loadsBefore_) << "nothing is decoded before it is needed";
+
+  FakeVideo video;
+  Renderer r(video);
+  Show(tex);
+  worker_.Open(false);
+  EXPECT_FALSE(r.DrawWorld()) << "drawn without the picture";
+  EXPECT_TRUE(video.draws.empty());
+  EXPECT_EQ(Texture::PendingDecodes(), 1u);
+  Texture::FinishDecodes(false);  // still decoding: nothing to take over
+  EXPECT_FALSE(tex->ready());
+
+  worker_.Open(true);
+  Texture::FinishDecodes(true);
+  EXPECT_TRUE(tex->ready());
+  EXPECT_EQ(Texture::PendingDecodes(), 0u);
+  EXPECT_TRUE(r.DrawWorld());
+  ASSERT_EQ(video.draws.size(), 1u);
+  EXPECT_EQ(video.PixelOf(video.draws[0].texture, 5, 3), (Color{128 / 255.f, 128 / 255.f, 128 / 255.f, 128 / 255.f}));
+  EXPECT_EQ(worker_.loads(), loadsBefore_ + 1);
+}
+
+TEST_F(DecodeTest, PixelsAreWaitedForWhereTheyAreReadOrMustBeDrawn) {
+  // Read on the main thread before any decode started.
+  auto read = Texture::LoadFile(PngHeader("read.png", 2, 2));
+  EXPECT_EQ(read->PixelAt(1, 1).a, 128 / 255.f);
+  EXPECT_TRUE(read->ready());
+
+  // A renderer that waits (screenshots) draws it complete on the first try.
+  FakeVideo video;
+  Renderer r(video);
+  r.SetWaitForPixels(true);
+  Show(Texture::LoadFile(PngHeader("drawn.png", 3, 3)));
+  EXPECT_TRUE(r.DrawWorld());
+  EXPECT_EQ(video.draws.size(), 1u);
+}
+
+TEST_F(DecodeTest, APictureThatCannotBeDecodedEndsEmptyAndDrawsNothing) {
+  auto tex = Texture::LoadFile(PngHeader("broken.png", 5, 5));
+  ASSERT_NE(tex, nullptr);
+  tex->Prefetch();
+  Texture::FinishDecodes(true);
+  EXPECT_TRUE(tex->ready());
+  EXPECT_EQ(tex->width(), 0);
+  EXPECT_EQ(tex->PixelAt(0, 0), Color::Clear());
+  FakeVideo video;
+  Renderer r(video);
+  Show(tex);
+  EXPECT_TRUE(r.DrawWorld());
+  EXPECT_TRUE(video.draws.empty());
+}
+
+TEST_F(DecodeTest, ATextureGoneWhileDecodingIsForgotten) {
+  worker_.Open(false);
+  auto tex = Texture::LoadFile(PngHeader("gone.png", 4, 4));
+  tex->Prefetch();
+  tex.reset();
+  EXPECT_EQ(Texture::PendingDecodes(), 0u);
+  worker_.Open(true);
+  Texture::FinishDecodes(true);  // nothing left to take over, nothing touched
+  worker_.WaitForLoads(loadsBefore_ + 1);  // the decode itself still ran, into nothing
+}
+
+TEST_F(SeamTest, AnUnchangedPictureIsRecordedAsUnchanged) {
+  FakeVideo video;
+  Renderer r(video);
+  GameObject* box = Box("box", {10, 10, 20, 20});
+  auto* image = box->AddComponent<Image>();
+  auto label = Texture::Create(4, 4, Color::White());
+  auto* raw = Box("raw", {50, 50, 4, 4})->AddComponent<RawImage>();
+  raw->texture = label;
+
+  Renderer::Recorded first = r.RecordWorld();
+  EXPECT_TRUE(first.complete);
+  EXPECT_TRUE(first.changed);
+  r.DrawRecorded();
+  EXPECT_EQ(video.draws.size(), 2u);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool changed;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}, false},
+      {"a move", [&] { box->transform().anchoredPosition.x += 1; }, true},
+      {"a colour", [&] { image->color.g = 0.5f; }, true},
+      {"new pixels in a texture", [&] { label->MarkDirty(); }, true},
+      {"a hidden object", [&] { box->SetActive(false); }, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    k.change();
+    Renderer::Recorded frame = r.RecordWorld();
+    EXPECT_EQ(frame.changed, k.changed);
+    r.DrawRecorded();
+  }
 }
 
 }  // namespace

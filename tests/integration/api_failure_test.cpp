@@ -369,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"oversized_announced",
                     [](const httplib::Request&, httplib::Response& res) {
                       res.set_content_provider(50u << 20, "application/json",
-                                               [](size_t offset, size_t length, httplib::DataSink& sink) {
+                                               [](size_t, size_t length, httplib::DataSink& sink) {
                                                  static const std::string piece(64 << 10, '[');
                                                  return sink.write(piece.data(), std::min(length, piece.size()));
                                                });

@@ -32,6 +32,7 @@
 #include "ui/ui_utility.h"
 #include "support/data_folder.h"
 #include "support/loopback.h"
+#include "support/wait.h"
 
 namespace Zenfold {
 
@@ -50,6 +51,7 @@ using namespace std::chrono_literals;
 constexpr const char* kBasePath = "/vtx-api-0.0.1-SNAPSHOT";
 
 using testsupport::ClosedPort;
+using testsupport::WorldFramesUntil;
 
 // What the server saw of one request.
 struct Seen {
@@ -168,25 +170,16 @@ class ApiClientTest : public ::testing::Test {
   HttpClient* Worker() const { return api->httpClients.front().get(); }
 
   static void Frame() { engine::World::Get().Step(1.0f / 60.0f); }
-  static bool FramesUntil(const std::function<bool()>& done, std::chrono::seconds limit = 20s) {
-    auto until = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      Frame();
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
-  }
   // Runs frames until the worker is idle, then a few more for stray callbacks.
   void Settle() {
-    ASSERT_TRUE(FramesUntil([this] { return !Worker()->IsUse(); })) << "the call never completed";
+    ASSERT_TRUE(WorldFramesUntil([this] { return !Worker()->IsUse(); })) << "the call never completed";
     for (int i = 0; i < 3; ++i) Frame();
   }
   // Runs a refresh operation as the task of a component until it ends.
   void RunToEnd(engine::Task task) {
     auto* owner = engine::GameObject::Create("Owner")->AddComponent<TaskOwner>();
     engine::TaskId id = owner->StartTask(std::move(task));
-    ASSERT_TRUE(FramesUntil([id] { return !engine::Component::IsTaskRunning(id); })) << "the operation never ended";
+    ASSERT_TRUE(WorldFramesUntil([id] { return !engine::Component::IsTaskRunning(id); })) << "the operation never ended";
   }
 
   struct Reply {
@@ -472,7 +465,7 @@ TEST_F(ApiClientTest, CallsFromInsideCallbacksAndHooksAreDropped) {
 TEST_F(ApiClientTest, ASecondCallWhileOneIsInFlightIsDropped) {
   int first = 0, second = 0;
   api->CallApi<ResponseBase>(ApiId::enhanceWeapon, [&](const ResponseBase&) { ++first; });
-  ASSERT_TRUE(FramesUntil([this] { return !SeenRequests().empty(); }));
+  ASSERT_TRUE(WorldFramesUntil([this] { return !SeenRequests().empty(); }));
   api->CallApi<GetEquipListApiResponse>(ApiId::getEquipList, [&](const GetEquipListApiResponse&) { ++second; },
                                         [&](const HttpErrorStruct&) { ++second; });
   EXPECT_EQ(events, std::vector<std::string>{"start /slow"});
@@ -555,7 +548,7 @@ TEST_F(ApiClientTest, UpdateEndRaidSetsTheOpenHomeMenusMark) {
   ASSERT_NE(UiManager::Instance(), nullptr);
   bool pooled = false;
   UiManager::Instance()->CreateUiPool(std::vector<UI_ID>{UI_ID::Ui_CharaTop}, [&pooled] { pooled = true; });
-  ASSERT_TRUE(FramesUntil([&pooled] { return pooled; }));
+  ASSERT_TRUE(WorldFramesUntil([&pooled] { return pooled; }));
   auto* menu = dynamic_cast<EndRaidMarkScreen*>(UiUtility::StartUI(UI_ID::Ui_CharaTop));
   ASSERT_NE(menu, nullptr);
 

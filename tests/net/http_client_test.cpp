@@ -17,6 +17,7 @@
 #include "net/records.h"
 #include "support/data_folder.h"
 #include "support/loopback.h"
+#include "support/wait.h"
 
 namespace Zenfold {
 namespace {
@@ -24,6 +25,7 @@ namespace {
 using namespace std::chrono_literals;
 
 using testsupport::ClosedPort;
+using testsupport::WorldFramesUntil;
 
 // What the server saw of one request.
 struct Seen {
@@ -100,15 +102,6 @@ class HttpClientTest : public ::testing::Test {
     engine::MainThreadQueue::Pump();
     engine::World::Get().Step(1.0f / 60.0f);
   }
-  static bool FramesUntil(const std::function<bool()>& done, std::chrono::seconds limit = 20s) {
-    auto until = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      Frame();
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
-  }
 
   // Wires every callback of the client into `out`.
   void Observe(Outcome& out) {
@@ -128,7 +121,7 @@ class HttpClientTest : public ::testing::Test {
   // Waits until the client is idle again, then a few frames more for stray callbacks.
   void Finish(Outcome& out) {
     EXPECT_TRUE(client->IsUse()) << "busy from the request operation on";
-    ASSERT_TRUE(FramesUntil([&] { return !client->IsUse(); })) << "the request never completed";
+    ASSERT_TRUE(WorldFramesUntil([&] { return !client->IsUse(); })) << "the request never completed";
     for (int i = 0; i < 3; ++i) Frame();
     EXPECT_EQ(out.successes + out.failures, 1);
     EXPECT_TRUE(out.busyInCallback) << "IsUse must hold inside the callbacks";
@@ -410,7 +403,7 @@ TEST_F(HttpClientTest, DestroyingTheClientMidRequestDropsTheOutcome) {
   Observe(out);
   client->TimeOutTime = 0;
   client->RequestGet(Url("/slow"), "");
-  ASSERT_TRUE(FramesUntil([&] { return !SeenRequests().empty(); }));
+  ASSERT_TRUE(WorldFramesUntil([&] { return !SeenRequests().empty(); }));
   engine::GameObject::Destroy(object);
   slowReplies.Open();
   for (int i = 0; i < 30; ++i) {

@@ -19,6 +19,7 @@
 #include "support/server_process.h"
 #include "support/temp_dir.h"
 #include "support/test_certificate.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -87,13 +88,12 @@ class ClientScriptTest : public ::testing::Test {
     const std::string cookie = LoginOverHttp();
     if (cookie.empty()) return false;
     const testsupport::Api api(server_->Port());
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-      const testsupport::Reply ended = api.Call(Zenfold::ApiId::getEndRaidList, {}, cookie);
-      if (ended.status == 200 && ended.body.contains("raids") && !ended.body.at("raids").empty()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return false;
+    return testsupport::RepeatUntil(
+        [&] {
+          const testsupport::Reply ended = api.Call(Zenfold::ApiId::getEndRaidList, {}, cookie);
+          return ended.status == 200 && ended.body.contains("raids") && !ended.body.at("raids").empty();
+        },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }, limit);
   }
   // Extra raid_server options (its raid schedule); none by default.
   virtual std::vector<std::string> ServerArgs() const { return {}; }
@@ -128,6 +128,10 @@ TEST_F(ClientScriptTest, MaterialListFromTheHeader) {
 
 TEST_F(ClientScriptTest, OptionSwitchesAreStoredAndTheCreditsLeadBackHome) {
   ASSERT_EQ(Play("option_round_trip"), 0) << output_;
+}
+
+TEST_F(ClientScriptTest, TapsShowTheTouchSparkleAndTheScreensStillTakeTheirTaps) {
+  ASSERT_EQ(Play("touch_effect"), 0) << output_;
 }
 
 TEST_F(ClientScriptTest, RankingOpensEmptyAndClosesToTheEquipmentScreen) {

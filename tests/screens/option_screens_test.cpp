@@ -9,6 +9,7 @@
 #include "screens/credit/credit_list.h"
 #include "screens/credit/ui_credit.h"
 #include "screens/option/ui_option.h"
+#include "screens/option/ui_switch_look.h"
 #include "screens/ranking/ui_ranking_list.h"
 #include "screens/register.h"
 #include "server_fixture.h"
@@ -91,6 +92,14 @@ class OptionScreensTest : public screentest::ServerTest {
   float SeVolume() const { return sound_->seSound.at(0).source->volume(); }
   float BgmVolume() const { return sound_->bgmSound.at(0).source->volume(); }
   static float Stored(const char* key) { return engine::PlayerPrefs::GetFloat(key, -1.f); }
+  // The switch's face: its "ON" look shown and its "OFF" look hidden, or the other way round.
+  static void ExpectLook(engine::Toggle* toggle, bool on) {
+    auto* look = toggle->gameObject()->GetComponent<Molvex::UiSwitchLook>();
+    ASSERT_NE(look, nullptr);
+    ASSERT_TRUE(look->onLook && look->offLook);
+    EXPECT_EQ(look->onLook->activeSelf(), on);
+    EXPECT_EQ(look->offLook->activeSelf(), !on);
+  }
 
   SoundManager* sound_ = nullptr;
   SceneTransitionManager* transitions = nullptr;
@@ -155,12 +164,14 @@ TEST_F(OptionScreensTest, ATapStoresTheSwitchAndSetsTheVolumeAtOnce) {
     ASSERT_NE(option, nullptr);
     engine::Toggle* toggle = k.se ? option->seToggle.get() : option->bgmToggle.get();
     EXPECT_EQ(toggle->isOn(), k.shownOn);
+    ExpectLook(toggle, k.shownOn);
     EXPECT_EQ(k.se ? option->isSePlay : option->isBgmPlay, k.shownOn);
     EXPECT_FLOAT_EQ(Stored(key), k.afterOpening);
     EXPECT_EQ(SoundsPlayed().size(), k.openingSound ? 1u : 0u);
 
     app.Tap(toggle->gameObject());
     EXPECT_EQ(toggle->isOn(), !k.shownOn);
+    ExpectLook(toggle, !k.shownOn);
     EXPECT_FLOAT_EQ(Stored(key), k.afterTap);
     EXPECT_FLOAT_EQ(k.se ? SeVolume() : BgmVolume(), k.afterTap);
     const auto played = SoundsPlayed();

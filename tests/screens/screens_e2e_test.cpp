@@ -22,6 +22,7 @@
 #include "support/server_api.h"
 #include "support/server_process.h"
 #include "support/temp_dir.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -149,12 +150,9 @@ class ScreensEndToEnd : public ::testing::Test {
   // The APIs requested after the first `from` ones, once at least `count` more
   // have been logged: the server writes a request's line after answering it.
   std::vector<std::string> ApisSince(size_t from, size_t count) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    std::vector<std::string> apis = RequestedApis(server->Log());
-    while (apis.size() < from + count && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      apis = RequestedApis(server->Log());
-    }
+    std::vector<std::string> apis;
+    testsupport::RepeatUntil([&] { return (apis = RequestedApis(server->Log())).size() >= from + count; },
+                             [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }, std::chrono::seconds(10));
     apis.erase(apis.begin(), apis.begin() + static_cast<long>(std::min(from, apis.size())));
     return apis;
   }

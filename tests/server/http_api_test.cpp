@@ -1,12 +1,15 @@
 // The server over real HTTP: accounts and sessions, equipment and
 // enhancement, raids from joining to rewards, concurrency, maintenance and
-// crash safety. Each suite runs its own raid_server on a temporary database.
+// crash safety. Each suite runs its own raid_server on a temporary database:
+// an SQLite file, or for the "postgres." copies a PostgreSQL database that two
+// servers share, the racing calls spread over both.
 #include <gtest/gtest.h>
 
 #include <latch>
 #include <sqlite3.h>
 
 #include <atomic>
+#include <map>
 #include <chrono>
 #include <regex>
 #include <set>
@@ -14,6 +17,7 @@
 
 #include <sys/wait.h>
 
+#include "support/pg_cluster.h"
 #include "support/server_api.h"
 #include "support/server_process.h"
 #include "support/temp_dir.h"
@@ -75,29 +79,77 @@ void ExpectTheRankOneTier(const Reply& got) {
   EXPECT_EQ(got.body["convertItems"][0]["converMaterialNum"], 3);
 }
 
+// The database of the test folder `dir`: its SQLite file, or one PostgreSQL
+// database per folder in the test process's cluster.
+std::string DbOf(const TempDir& dir) {
+  if (!testsupport::PostgresUnderTest()) return dir / "game.db";
+  static std::map<std::string, std::string> databases;
+  auto [it, added] = databases.try_emplace(dir.path());
+  if (added) it->second = testsupport::SharedPgCluster().NewDatabase();
+  return it->second;
+}
+
+// The first column of the first row of `sql` on the database of `dir`.
+std::string Scalar(const TempDir& dir, const std::string& sql) {
+  if (testsupport::PostgresUnderTest()) return testsupport::PgCluster::Query(DbOf(dir), sql);
+  sqlite3* db = nullptr;
+  std::string value;
+  if (sqlite3_open_v2(DbOf(dir).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+      value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
 std::vector<std::string> ServerArgs(const TempDir& dir, std::vector<std::string> extra = {}) {
-  std::vector<std::string> args = {"--db",         dir / "game.db",    "--master",       dir / "master.json",
+  std::vector<std::string> args = {"--db",         DbOf(dir),          "--master",       dir / "master.json",
                                    "--rules",      dir / "rules.json", "--raid-every",   "2",
                                    "--raid-lead",  "6",                "--battle-delay", "1"};
   args.insert(args.end(), extra.begin(), extra.end());
   return args;
 }
 
+template <class Call>
+std::vector<Reply> AllAtOnce(int n, Call call) {
+  std::vector<Reply> replies(n);
+  std::vector<std::thread> threads;
+  std::latch start(n);  // every thread sends once all of them are ready
+  for (int i = 0; i < n; ++i) {
+    threads.emplace_back([&, i] {
+      start.arrive_and_wait();
+      replies[i] = call(i);
+    });
+  }
+  for (auto& t : threads) t.join();
+  return replies;
+}
+
 class ServerSuite : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    if (testsupport::PostgresUnderTest() && testsupport::SharedPgCluster().Missing()) return;
     dir_ = new TempDir;
     WriteTestData(*dir_);
-    server_ = new ServerProcess(ServerArgs(*dir_));
+    servers_.push_back(new ServerProcess(ServerArgs(*dir_)));
+    if (testsupport::PostgresUnderTest()) servers_.push_back(new ServerProcess(ServerArgs(*dir_)));
   }
   static void TearDownTestSuite() {
-    delete server_;
+    for (ServerProcess* server : servers_) delete server;
+    servers_.clear();
     delete dir_;
-    server_ = nullptr;
     dir_ = nullptr;
   }
+  void SetUp() override {
+    SKIP_WITHOUT_THE_STORE();
+    ASSERT_FALSE(servers_.empty());
+  }
   static std::string NewName() { return "p" + std::to_string(++names_); }
-  Api api() const { return Api(server_->Port()); }
+  // The first server, or with `i` one of the servers in turn.
+  Api api(int i = 0) const { return Api(servers_[static_cast<std::size_t>(i) % servers_.size()]->Port()); }
 
   Json EquipList(const Player& p) const {
     Reply r = api().Call(ApiId::getEquipList, {}, p.cookie);
@@ -121,7 +173,7 @@ class ServerSuite : public ::testing::Test {
   }
 
   static inline TempDir* dir_ = nullptr;
-  static inline ServerProcess* server_ = nullptr;
+  static inline std::vector<ServerProcess*> servers_;  // two on PostgreSQL, sharing its database
   static inline int names_ = 0;
 };
 
@@ -202,6 +254,22 @@ TEST_F(AccountTest, EverySessionApiRefusesAMissingOrUnknownCookie) {
       EXPECT_EQ(r.Code(), 1002) << Zenfold::ApiIdName(id);
     }
   }
+}
+
+TEST_F(AccountTest, ConcurrentLoginsOfOnePlayerAllSucceedAndKeepTheNewestFive) {
+  Player a = RegisterAndLogin(api(), NewName());
+  auto replies = AllAtOnce(12, [&](int i) {
+    return api(i).Call(ApiId::login, {{"uniqueId", a.uniqueId}, {"userId", a.userId}});
+  });
+  int valid = 0;
+  for (const Reply& r : replies) {
+    ASSERT_EQ(r.status, 200) << r.body.dump();
+    valid += api().Call(ApiId::getNotificatonText, {}, r.setCookie.substr(0, r.setCookie.find(';'))).status == 200;
+  }
+  EXPECT_EQ(valid, 5);
+  EXPECT_EQ(Scalar(*dir_, "SELECT count(*) FROM sessions WHERE player_id = (SELECT id FROM players WHERE name = '" +
+                              a.name + "')"),
+            "5");
 }
 
 TEST_F(AccountTest, ASessionActsOnlyOnItsOwnPlayer) {
@@ -342,24 +410,10 @@ TEST_F(EquipmentTest, EnhancementErrorCodesAndExactConsumption) {
   EXPECT_EQ(MaterialNum(a, 3002), 0);  // 1 - 1
 }
 
-template <class Call>
-std::vector<Reply> AllAtOnce(int n, Call call) {
-  std::vector<Reply> replies(n);
-  std::vector<std::thread> threads;
-  std::latch start(n);  // every thread sends once all of them are ready
-  for (int i = 0; i < n; ++i) {
-    threads.emplace_back([&, i] {
-      start.arrive_and_wait();
-      replies[i] = call();
-    });
-  }
-  for (auto& t : threads) t.join();
-  return replies;
-}
-
 TEST_F(EquipmentTest, ConcurrentEnhancementsApplyOnce) {
   Player a = RegisterAndLogin(api(), NewName());
-  auto replies = AllAtOnce(8, [&] { return api().Call(ApiId::enhanceWeapon, {{"weaponId", 1001}}, a.cookie); });
+  auto replies =
+      AllAtOnce(8, [&](int i) { return api(i).Call(ApiId::enhanceWeapon, {{"weaponId", 1001}}, a.cookie); });
   int applied = 0;
   for (const Reply& r : replies) {
     if (r.status == 200) {
@@ -520,7 +574,7 @@ TEST_F(RaidTest, ConcurrentRewardCollectionGrantsOnce) {
   ASSERT_EQ(api().Call(ApiId::participateRaid, {{"raidId", raidId}}, a.cookie).status, 200);
   EXPECT_EQ(api().Call(ApiId::getReward, {{"raidId", raidId}}, a.cookie).Code(), 1001);  // not fought yet
   ASSERT_FALSE(WaitForEndedRaid(a, raidId).empty());
-  auto replies = AllAtOnce(8, [&] { return api().Call(ApiId::getReward, {{"raidId", raidId}}, a.cookie); });
+  auto replies = AllAtOnce(8, [&](int i) { return api(i).Call(ApiId::getReward, {{"raidId", raidId}}, a.cookie); });
   const Reply* granted = nullptr;
   int grants = 0;
   for (const Reply& r : replies) {
@@ -553,6 +607,7 @@ TEST_F(RaidTest, ConcurrentRewardCollectionGrantsOnce) {
 // The result screen marks the plate of the player's rank, so collecting grants
 // that tier also when the boss was not felled.
 TEST(RaidRewardTest, ASurvivingBossStillGivesEachRankItsTier) {
+  SKIP_WITHOUT_THE_STORE();
   TempDir dir;
   WriteTestData(dir);
   Json master = Json::parse(ReadSource("assets/Master/MasterParams.json"));
@@ -619,6 +674,7 @@ TEST(NoticeTest, NoticeFileIsServedAsIs) {
 }
 
 TEST(StorageTest, AcknowledgedChangesSurviveAKill) {
+  SKIP_WITHOUT_THE_STORE();
   TempDir dir;
   WriteTestData(dir);
   Player a;
@@ -649,24 +705,91 @@ TEST(StorageTest, AcknowledgedChangesSurviveAKill) {
   EXPECT_EQ(items.body["items"][0]["num"], 1);
 
   // Sessions and user ids are stored only as hashes.
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2((dir / "game.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  auto scalar = [&](const char* sql) {
-    sqlite3_stmt* stmt = nullptr;
-    std::string value;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-      value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    }
-    sqlite3_finalize(stmt);
-    return value;
-  };
-  EXPECT_EQ(scalar("PRAGMA journal_mode"), "wal");
-  EXPECT_EQ(scalar("SELECT version FROM schema_version"), "4");
+  auto scalar = [&](const std::string& sql) { return Scalar(dir, sql); };
+  if (!testsupport::PostgresUnderTest()) {
+    EXPECT_EQ(scalar("PRAGMA journal_mode"), "wal");
+  }
+  EXPECT_EQ(scalar("SELECT version FROM schema_version"), "5");
   std::string token = a.cookie.substr(std::string("JSESSIONID=").size());
-  EXPECT_EQ(scalar(("SELECT count(*) FROM sessions WHERE token_hash = '" + token + "'").c_str()), "0");
-  EXPECT_EQ(scalar(("SELECT count(*) FROM players WHERE user_key_hash = '" + a.userId + "'").c_str()), "0");
+  EXPECT_EQ(scalar("SELECT count(*) FROM sessions WHERE token_hash = '" + token + "'"), "0");
+  EXPECT_EQ(scalar("SELECT count(*) FROM players WHERE user_key_hash = '" + a.userId + "'"), "0");
   EXPECT_EQ(scalar("SELECT count(*) FROM players"), "1");
-  sqlite3_close(db);
+}
+
+// ---------------------------------------------------------------- several servers on PostgreSQL
+
+// Waits up to `seconds` for `text` in the server's log.
+bool LogShows(const ServerProcess& server, const std::string& text, int seconds) {
+  for (int i = 0; i < seconds * 20; ++i) {
+    if (server.Log().find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+int Occurrences(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Joins the open raid that starts last through `api` and waits until it is fought.
+void ExpectARaidFought(const Api& api, const Player& p) {
+  const Reply open = api.Call(ApiId::getRaidList, {}, p.cookie);
+  ASSERT_FALSE(open.body["raids"].empty());
+  const int raidId = open.body["raids"].back()["raidId"];
+  ASSERT_EQ(api.Call(ApiId::participateRaid, {{"raidId", raidId}}, p.cookie).status, 200);
+  for (int i = 0; i < 300; ++i) {
+    const Reply ended = api.Call(ApiId::getEndRaidList, {}, p.cookie);
+    for (const Json& raid : ended.body["raids"]) {
+      if (raid["raidId"] == raidId) {
+        EXPECT_EQ(api.Call(ApiId::getReward, {{"raidId", raidId}}, p.cookie).status, 200);
+        return;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  FAIL() << "raid " << raidId << " was not fought";
+}
+
+TEST(PostgresServersTest, ShareSessionsAndHandTheScheduleOnWhenItsHolderIsKilled) {
+  testsupport::PgCluster& cluster = testsupport::SharedPgCluster();
+  if (cluster.Missing()) GTEST_SKIP() << cluster.Error();
+  ASSERT_TRUE(cluster.Running()) << cluster.Error();
+  TempDir dir;
+  WriteTestData(dir);
+  std::vector<std::string> args = ServerArgs(dir);
+  args[1] = cluster.NewDatabase();  // the value of --db
+  const std::string kHolds = "this process runs the raid schedule";
+
+  ServerProcess first(args);
+  ASSERT_TRUE(LogShows(first, kHolds, 10)) << first.Log();
+  ServerProcess second(args);
+  Api one(first.Port()), two(second.Port());
+
+  // A session from either server is valid on the other.
+  Player a = RegisterAndLogin(one, "共有");
+  EXPECT_EQ(two.Call(ApiId::getEquipList, {}, a.cookie).status, 200);
+  ASSERT_EQ(two.Call(ApiId::enhanceWeapon, {{"weaponId", 1001}}, a.cookie).status, 200);
+  Player b = RegisterAndLogin(two, "二台目");
+  EXPECT_EQ(one.Call(ApiId::getItemList, {}, b.cookie).status, 200);
+  EXPECT_EQ(two.Call(ApiId::registeruser, {{"uniqueId", "other"}, {"userName", "共有"}}).Code(), 2001);
+
+  // The first fights the raids joined through the second, which never takes the schedule meanwhile.
+  ASSERT_NO_FATAL_FAILURE(ExpectARaidFought(two, a)) << first.Log();
+  EXPECT_EQ(second.Log().find(kHolds), std::string::npos) << second.Log();
+
+  // Killed, it leaves the lock to the second, which fights the next raid.
+  first.Kill();
+  EXPECT_TRUE(LogShows(second, kHolds, 30)) << second.Log();
+  ASSERT_NO_FATAL_FAILURE(ExpectARaidFought(two, b));
+  EXPECT_EQ(Occurrences(second.Log(), kHolds), 1) << second.Log();
+  Reply list = two.Call(ApiId::getEquipList, {}, a.cookie);
+  for (const Json& w : list.body["weapons"]) {
+    if (w["weaponId"] == 1001) {
+      EXPECT_EQ(w["enhancement"], 1);
+    }
+  }
 }
 
 TEST(StartupTest, LogsEachRequestAndStopsCleanlyOnSigterm) {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <arpa/inet.h>
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include "net/records/error_codes.h"
+#include "support/pg_cluster.h"
 #include "support/raw_socket.h"
 #include "support/server_api.h"
 #include "support/server_process.h"
@@ -120,30 +122,47 @@ TEST(ConnectionLimitTest, SlowClientsAreCutOffByTheReadDeadlines) {
 
 // ---------------------------------------------------------------- a locked database
 
-// Holds SQLite's write lock from a second connection, as an outside tool or a
-// stuck process would.
+// Holds the database's write locks from a second connection, as an outside
+// tool or a stuck process would: SQLite's write lock, or on PostgreSQL locks
+// on the tables of sessions and weapons that let reads through.
 class OutsideWriter {
  public:
-  explicit OutsideWriter(const std::string& path) {
-    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+  explicit OutsideWriter(const std::string& location) {
+    if (location.starts_with("postgresql://")) {
+      pg_ = PQconnectdb(location.c_str());
+      EXPECT_EQ(PQstatus(pg_), CONNECTION_OK) << PQerrorMessage(pg_);
+      return;
+    }
+    EXPECT_EQ(sqlite3_open(location.c_str(), &db_), SQLITE_OK);
     sqlite3_busy_timeout(db_, 5000);
   }
   ~OutsideWriter() {
     if (locked_) Exec("ROLLBACK");
-    sqlite3_close(db_);
+    if (pg_) PQfinish(pg_);
+    if (db_) sqlite3_close(db_);
   }
-  void Exec(const char* sql) { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+  void Exec(const char* sql) {
+    if (pg_) {
+      PGresult* result = PQexec(pg_, sql);
+      EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << sql << ": " << PQerrorMessage(pg_);
+      PQclear(result);
+      return;
+    }
+    ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  }
   void Lock() {
-    Exec("BEGIN IMMEDIATE");
+    Exec(pg_ ? "BEGIN; LOCK TABLE sessions, player_weapons IN EXCLUSIVE MODE" : "BEGIN IMMEDIATE");
     locked_ = true;
   }
 
  private:
   sqlite3* db_ = nullptr;
+  PGconn* pg_ = nullptr;
   bool locked_ = false;
 };
 
 TEST(LockedDatabaseTest, ReadsGoOnAndWritesAnswerBusyWhileAnotherProcessHoldsTheWriteLock) {
+  SKIP_WITHOUT_THE_STORE();
   ServerProcess server({"--write-wait", "300"});
   Api api(server.Port());
   testsupport::Player player = testsupport::RegisterAndLogin(api, "locked");
@@ -232,6 +251,7 @@ TEST(BruteForceTest, RegistrationsAreLimitedPerDeviceAndPerAddress) {
 }
 
 TEST(BruteForceTest, ANewLoginEndsTheOldestSessionBeyondFive) {
+  SKIP_WITHOUT_THE_STORE();
   ServerProcess server;
   Api api(server.Port());
   testsupport::Player a = testsupport::RegisterAndLogin(api, "many");
@@ -250,6 +270,7 @@ TEST(BruteForceTest, ANewLoginEndsTheOldestSessionBeyondFive) {
 // ---------------------------------------------------------------- session ends
 
 TEST(SessionEndTest, IdleAndOldSessionsEndAndSigningUpAgainLogsTheDeviceOut) {
+  SKIP_WITHOUT_THE_STORE();
   ServerProcess server;
   Api api(server.Port());
   struct Case {

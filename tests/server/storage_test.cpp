@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "server/storage.h"
+#include "server/storage_backends.h"
+#include "support/pg_cluster.h"
 #include "temp_db.h"
 
 namespace raid_server {
@@ -50,7 +54,14 @@ TEST(FairTimedMutexTest, AWaiterThatGaveUpDoesNotBlockTheNext) {
   mutex.unlock();
 }
 
-using StorageFileTest = TempDbTest;
+class StorageFileTest : public TempDbTest {
+ protected:
+  std::int64_t Indexes(Connection& db, const std::string& name) {
+    const std::string sql = OnPostgres() ? "SELECT count(*) FROM pg_indexes WHERE indexname = '" + name + "'"
+                                         : "SELECT count(*) FROM sqlite_master WHERE name = '" + name + "'";
+    return Count(db, sql.c_str());
+  }
+};
 
 TEST_F(StorageFileTest, FailedTransactionLeavesNothingBehind) {
   Database db(path_);
@@ -73,26 +84,78 @@ TEST_F(StorageFileTest, FailedTransactionLeavesNothingBehind) {
   EXPECT_EQ(Count(*lease, "SELECT count(*) FROM players"), 1);
 }
 
+// In a batch each call is a savepoint: a refused call undoes only its own
+// writes, and no call's writes are seen elsewhere before the batch commits.
+TEST_F(StorageFileTest, BatchKeepsReleasedCallsAndUndoesARefusedOne) {
+  Database db(path_);
+  auto lease = db.Acquire();
+  auto other = db.Acquire();
+  auto insert = [&](const char* name) {
+    lease->Prepare("INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES (?, 'd', ?, 0)")
+        .Bind(1, std::string("k-") + name)
+        .Bind(2, name)
+        .Run();
+  };
+  {
+    BatchTransaction batch(*lease);
+    {
+      WriteTransaction call(*lease);
+      insert("a");
+      call.Commit();
+    }
+    try {
+      WriteTransaction call(*lease);
+      insert("b");
+      insert("a");  // the name is taken
+      call.Commit();
+      FAIL() << "the UNIQUE constraint did not fire";
+    } catch (const StorageError&) {
+    }
+    {
+      WriteTransaction call(*lease);
+      insert("c");
+      call.Commit();
+    }
+    EXPECT_TRUE(lease->InTransaction());
+    EXPECT_EQ(Count(*other, "SELECT count(*) FROM players"), 0);
+    batch.Commit();
+  }
+  EXPECT_FALSE(lease->InTransaction());
+  EXPECT_EQ(Count(*other, "SELECT count(*) FROM players WHERE name IN ('a', 'c')"), 2);
+  EXPECT_EQ(Count(*other, "SELECT count(*) FROM players WHERE name = 'b'"), 0);
+  {
+    // A batch that never commits keeps nothing, released calls included.
+    BatchTransaction batch(*lease);
+    WriteTransaction call(*lease);
+    insert("d");
+    call.Commit();
+  }
+  EXPECT_EQ(Count(*other, "SELECT count(*) FROM players"), 2);
+}
+
 TEST_F(StorageFileTest, OlderSchemaIsMigratedAndKeepsItsRows) {
   {
     Database db(path_);
     auto lease = db.Acquire();
-    // Put the file back to schema 1 as an older server left it.
+    // Put the database back to schema 1 as an older server left it.
     lease->ExecScript(
         "DROP INDEX players_by_name_key; ALTER TABLE players DROP COLUMN name_key;"
         "DROP INDEX sessions_by_player_seen; CREATE INDEX sessions_by_player ON sessions(player_id);"
         "DROP INDEX players_by_device;"
+        "DROP INDEX sessions_by_player_login; ALTER TABLE sessions DROP COLUMN login_seq;"
         "INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES ('k', 'd', 'old', 0);"
+        "INSERT INTO sessions (token_hash, player_id, created_at, last_seen) VALUES ('t', 1, 5, 5);"
         "UPDATE schema_version SET version = 1;");
   }
   Database db(path_);
-  EXPECT_EQ(db.SchemaVersion(), 4);
+  EXPECT_EQ(db.SchemaVersion(), 5);
   auto lease = db.Acquire();
-  EXPECT_EQ(Count(*lease, "SELECT count(*) FROM sqlite_master WHERE name = 'players_by_name_key'"), 1);
-  EXPECT_EQ(Count(*lease, "SELECT count(*) FROM sqlite_master WHERE name = 'players_by_device'"), 1);
-  EXPECT_EQ(Count(*lease, "SELECT count(*) FROM sqlite_master WHERE name = 'sessions_by_player_seen'"), 1);
-  EXPECT_EQ(Count(*lease, "SELECT count(*) FROM sqlite_master WHERE name = 'sessions_by_player'"), 0);
+  EXPECT_EQ(Indexes(*lease, "players_by_name_key"), 1);
+  EXPECT_EQ(Indexes(*lease, "players_by_device"), 1);
+  EXPECT_EQ(Indexes(*lease, "sessions_by_player_seen"), 1);
+  EXPECT_EQ(Indexes(*lease, "sessions_by_player"), 0);
   EXPECT_EQ(Count(*lease, "SELECT count(*) FROM players WHERE name = 'old'"), 1);
+  EXPECT_EQ(Count(*lease, "SELECT login_seq FROM sessions WHERE token_hash = 't'"), 0);
 }
 
 TEST_F(StorageFileTest, NewerSchemaIsRefused) {
@@ -103,22 +166,158 @@ TEST_F(StorageFileTest, NewerSchemaIsRefused) {
   EXPECT_THROW(Database db(path_), StorageError);
 }
 
-TEST_F(StorageFileTest, ConnectionsShareTheFileInWalMode) {
+TEST_F(StorageFileTest, OtherConnectionsSeeOnlyCommittedWrites) {
   Database db(path_);
   auto a = db.Acquire();
   auto b = db.Acquire();  // a second connection while the first is out
-  Statement& mode = b->Prepare("PRAGMA journal_mode");
-  ASSERT_TRUE(mode.Step());
-  EXPECT_EQ(mode.Text(0), "wal");
-  mode.Reset();
+  if (!OnPostgres()) {
+    Statement& mode = b->Prepare("PRAGMA journal_mode");
+    ASSERT_TRUE(mode.Step());
+    EXPECT_EQ(mode.Text(0), "wal");
+    mode.Reset();
+  }
   {
     WriteTransaction tx(*a);
     a->Prepare("INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES ('k', 'd', 'n', 0)").Run();
-    // Not committed yet: the other connection does not see it.
+    // Not committed yet: the other connection does not see it, and reading does not wait.
     EXPECT_EQ(Count(*b, "SELECT count(*) FROM players"), 0);
     tx.Commit();
   }
   EXPECT_EQ(Count(*b, "SELECT count(*) FROM players"), 1);
+}
+
+// Threads that each read a count and write it back one higher: the SQLite store
+// runs them one after the other, PostgreSQL refuses the raced ones
+// (StorageConflict) and they run again. Either way no increment is lost.
+TEST_F(StorageFileTest, RacedReadThenWritesLoseNothing) {
+  Database db(path_);
+  {
+    auto lease = db.Acquire();
+    lease->ExecScript(
+        "INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES ('k', 'd', 'n', 0);"
+        "INSERT INTO player_materials (player_id, material_id, num) VALUES (1, 3001, 0);");
+  }
+  constexpr int kThreads = 4, kEach = 20;
+  std::latch start(kThreads);
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      auto lease = db.Acquire();
+      start.arrive_and_wait();
+      for (int i = 0; i < kEach; ++i) {
+        try {
+          RunWithRetries(
+              [&] {
+                WriteTransaction tx(*lease, std::chrono::seconds(10));
+                Statement& read = lease->Prepare("SELECT num FROM player_materials WHERE player_id = 1");
+                const std::int64_t num = read.Step() ? read.Int(0) : -1;
+                read.Reset();
+                lease->Prepare("UPDATE player_materials SET num = ? WHERE player_id = 1").Bind(1, num + 1).Run();
+                tx.Commit();
+              },
+              100);
+        } catch (const StorageError&) {
+          ++failures;
+        }
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(Count(*db.Acquire(), "SELECT num FROM player_materials WHERE player_id = 1"), kThreads * kEach);
+}
+
+// ---------------------------------------------------------------- text of the PostgreSQL store
+
+TEST(StorageTextTest, ParametersAndAddressesAsPostgresSeesAndLogsThem) {
+  struct ParameterCase {
+    const char* sqlite;
+    const char* postgres;
+    int count;
+  };
+  const ParameterCase parameters[] = {
+      {"SELECT a FROM t WHERE b = ? AND c = ?", "SELECT a FROM t WHERE b = $1 AND c = $2", 2},
+      {"UPDATE t SET a = ?3 WHERE b = ?1 OR b = ?1", "UPDATE t SET a = $3 WHERE b = $1 OR b = $1", 3},
+      {"SELECT '?', \"a?\" FROM t WHERE b = ?", "SELECT '?', \"a?\" FROM t WHERE b = $1", 1},
+      {"SELECT 'it''s ?' WHERE a = ?2 AND b = ?", "SELECT 'it''s ?' WHERE a = $2 AND b = $3", 3},
+  };
+  for (const ParameterCase& c : parameters) {
+    int count = -1;
+    EXPECT_EQ(PostgresParameters(c.sqlite, count), c.postgres);
+    EXPECT_EQ(count, c.count) << c.sqlite;
+  }
+
+  struct LocationCase {
+    const char* given;
+    const char* shown;
+  };
+  const LocationCase locations[] = {
+      {"/var/lib/raid/raid.db", "/var/lib/raid/raid.db"},
+      {"postgresql://raid:s3cret@db.example/raid", "postgresql://raid:***@db.example/raid"},
+      {"postgres://raid@db.example/raid?password=s3cret&sslmode=require",
+       "postgres://raid@db.example/raid?password=***&sslmode=require"},
+      {"postgresql:///raid?host=/run/postgresql", "postgresql:///raid?host=/run/postgresql"},
+  };
+  for (const LocationCase& c : locations) EXPECT_EQ(DescribeLocation(c.given), c.shown);
+  EXPECT_TRUE(IsPostgresUrl("postgres://h/d"));
+  EXPECT_FALSE(IsPostgresUrl("postgresql.db"));
+}
+
+// ---------------------------------------------------------------- PostgreSQL only
+
+class PostgresOnlyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::PgCluster& cluster = testsupport::SharedPgCluster();
+    if (cluster.Missing()) GTEST_SKIP() << cluster.Error();
+    ASSERT_TRUE(cluster.Running()) << cluster.Error();
+    url_ = cluster.NewDatabase();
+  }
+  std::string url_;
+};
+
+TEST_F(PostgresOnlyTest, OneDatabaseObjectAtATimeHoldsTheScheduleLock) {
+  auto first = std::make_unique<Database>(url_);
+  Database second(url_);
+  EXPECT_TRUE(first->HoldsScheduleLock());
+  EXPECT_FALSE(second.HoldsScheduleLock());
+  EXPECT_TRUE(first->HoldsScheduleLock()) << "asking again keeps it";
+  first.reset();  // its connection closes, and the database frees the lock once its session has ended
+  bool taken = false;
+  for (int i = 0; i < 200 && !taken; ++i) {
+    taken = second.HoldsScheduleLock();
+    if (!taken) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(taken);
+}
+
+TEST_F(PostgresOnlyTest, ACommitAfterAFailedStatementIsAnErrorNotASilentRollback) {
+  Database db(url_);
+  auto lease = db.Acquire();
+  WriteTransaction tx(*lease);
+  EXPECT_THROW(lease->Prepare("INSERT INTO player_materials (player_id, material_id, num) VALUES (9, 1, 1)").Run(),
+               StorageError);  // no player 9
+  EXPECT_THROW(tx.Commit(), StorageError);
+}
+
+TEST_F(PostgresOnlyTest, ServersStartingAtOnceMigrateOnce) {
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  std::latch start(4);
+  for (int i = 0; i < 4; ++i) {
+    threads.emplace_back([&] {
+      start.arrive_and_wait();
+      try {
+        Database db(url_);
+        if (db.SchemaVersion() != 5) ++failures;
+      } catch (const StorageError&) {
+        ++failures;
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(failures, 0);
 }
 
 }  // namespace

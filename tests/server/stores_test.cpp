@@ -1,7 +1,9 @@
-// The per-entity stores on a real database file: what each statement selects,
-// orders and filters, and what a missing row answers.
+// The per-entity stores on a real database (an SQLite file, or PostgreSQL for
+// the "postgres." copies): what each statement selects, orders and filters,
+// and what a missing row answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -26,6 +28,7 @@ class StoreTest : public TempDbTest {
  protected:
   void SetUp() override {
     TempDbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     database_.emplace(path_);
     lease_.emplace(database_->Acquire());
     alice_ = NewPlayer("alice");
@@ -254,6 +257,11 @@ TEST_F(StoreTest, RaidsOpenOncePerStartAndAreFoughtInBattleOrder) {
   EXPECT_EQ(raids_store::NextDueBattle(db(), 1000)->startAt, 200);
   EXPECT_EQ(Starts(raids_store::UpcomingRaids(db(), 0)), (std::vector<std::int64_t>{200}));
   EXPECT_EQ(raids_store::FindRaid(db(), 12345), std::nullopt);
+
+  // Ids reach the client as 32-bit numbers: a start offered again uses none up.
+  for (int i = 0; i < 5; ++i) raids_store::OpenRaid(db(), 101, 200, 210, 500);
+  raids_store::OpenRaid(db(), 101, 300, 310, 500);
+  EXPECT_EQ(raids_store::UpcomingRaids(db(), 250)[0].id, std::max(upcoming[0].id, upcoming[1].id) + 1);
 }
 
 TEST_F(StoreTest, EntriesKeepJoinOrderAndResultsWaitUntilCollected) {

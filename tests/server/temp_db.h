@@ -1,4 +1,7 @@
-// A fixture with a fresh database path per test, removed afterwards.
+// A fixture with a fresh, empty database per test: an SQLite file in a
+// temporary folder, or, when the suite runs on PostgreSQL, a new database in
+// the test process's throwaway cluster (the test is skipped when this machine
+// has no PostgreSQL server binaries).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +10,7 @@
 #include <string>
 
 #include "server/storage.h"
+#include "support/pg_cluster.h"
 #include "support/temp_dir.h"
 
 namespace raid_server {
@@ -15,8 +19,17 @@ class TempDbTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(dir_.path().empty());
-    path_ = dir_ / "game.db";
+    if (testsupport::PostgresUnderTest()) {
+      testsupport::PgCluster& cluster = testsupport::SharedPgCluster();
+      if (cluster.Missing()) GTEST_SKIP() << cluster.Error();
+      ASSERT_TRUE(cluster.Running()) << cluster.Error();
+      path_ = cluster.NewDatabase();
+    } else {
+      path_ = dir_ / "game.db";
+    }
   }
+
+  bool OnPostgres() const { return IsPostgresUrl(path_); }
 
   static std::int64_t Count(Connection& db, const char* sql) {
     Statement& q = db.Prepare(sql);
@@ -26,7 +39,7 @@ class TempDbTest : public ::testing::Test {
   }
 
   testsupport::TempDir dir_{"raid_storage_test"};
-  std::string path_;
+  std::string path_;  // an SQLite file or a postgresql:// address
 };
 
 }  // namespace raid_server

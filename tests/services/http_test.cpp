@@ -21,6 +21,7 @@
 #include "support/loopback.h"
 #include "support/temp_dir.h"
 #include "support/test_certificate.h"
+#include "support/wait.h"
 
 namespace engine {
 namespace {
@@ -28,6 +29,14 @@ namespace {
 using namespace std::chrono_literals;
 
 using testsupport::ClosedPort;
+
+// Pumps main-thread work until `done` holds; false when `limit` passed first.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = 20s) {
+  return testsupport::RepeatUntil(done, [] {
+    MainThreadQueue::Pump();
+    std::this_thread::sleep_for(2ms);
+  }, limit);
+}
 
 class HttpTest : public ::testing::Test {
  protected:
@@ -99,15 +108,10 @@ class HttpTest : public ::testing::Test {
 
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
-  // Pumps main-thread work until `done` holds (bounded so a fault fails instead of hanging).
-  bool PumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = 20s) {
-    auto until = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      MainThreadQueue::Pump();
-      std::this_thread::sleep_for(2ms);
-    }
-    return true;
+  // True once a completion waits for the main thread, which nothing pumps meanwhile.
+  static bool ParkedWithoutPumping() {
+    return testsupport::RepeatUntil([] { return MainThreadQueue::PendingCount() > 0; },
+                                    [] { std::this_thread::sleep_for(2ms); }, 20s);
   }
 
   // Sends and waits for the outcome.
@@ -206,14 +210,14 @@ TEST_F(HttpTest, ErrorStatusIsAResponseNotATransportError) {
   EXPECT_EQ(r.error, "");
 }
 
-TEST_F(HttpTest, TimeOutEndsAsNetworkErrorWithRequestTimeoutText) {
+TEST_F(HttpTest, ATimeOutEndsAsATimedOutNetworkError) {
   HttpRequest req;
   req.url = Url("/slow");
   req.timeoutSeconds = 1;
   HttpResult r = Run(req);
   EXPECT_TRUE(r.networkError());
   EXPECT_TRUE(r.timedOut());
-  EXPECT_NE(r.error.find("Request timeout"), std::string::npos) << r.error;
+  EXPECT_EQ(r.failure, HttpFailure::TimedOut) << r.error;
   EXPECT_EQ(r.status, 0);
 }
 
@@ -223,7 +227,7 @@ TEST_F(HttpTest, ConnectionRefusedIsANetworkErrorButNoTimeOut) {
   HttpResult r = Run(req);
   EXPECT_TRUE(r.networkError());
   EXPECT_FALSE(r.timedOut()) << r.error;
-  EXPECT_EQ(r.error.find("Request timeout"), std::string::npos) << r.error;
+  EXPECT_EQ(r.failure, HttpFailure::CannotConnect) << r.error;
   EXPECT_EQ(r.status, 0);
 }
 
@@ -235,7 +239,7 @@ TEST_F(HttpTest, ABodyOverTheLimitIsATransportErrorAndIsNotKept) {
     req.maxResponseBytes = 16 << 10;
     HttpResult r = Run(req);
     EXPECT_TRUE(r.networkError());
-    EXPECT_EQ(r.error.rfind(kHttpTooLargeText, 0), 0u) << r.error;
+    EXPECT_EQ(r.failure, HttpFailure::TooLarge) << r.error;
     EXPECT_FALSE(r.timedOut());
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.body.empty()) << r.body.size() << " bytes kept";
@@ -260,7 +264,7 @@ TEST_F(HttpTest, UnsendableRequestsCompleteWithAnErrorAndSendNothing) {
     req.url = url;
     req.headers = headers;
     HttpResult r = Run(req);
-    EXPECT_TRUE(r.networkError());
+    EXPECT_EQ(r.failure, HttpFailure::Other) << r.error;
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.body.empty());
   }
@@ -291,9 +295,7 @@ TEST_F(HttpTest, CompletionsWaitForThePump) {
   req.url = Url("/echo");
   HttpSend(req, [&](HttpResult) { done = true; });
   // Without pumping, the outcome is parked for the main thread.
-  auto until = std::chrono::steady_clock::now() + 20s;
-  while (MainThreadQueue::PendingCount() == 0 && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(2ms);
+  ASSERT_TRUE(ParkedWithoutPumping());
   EXPECT_FALSE(done);
   MainThreadQueue::Pump();
   EXPECT_TRUE(done);
@@ -327,9 +329,7 @@ TEST_F(HttpTest, ShutdownDropsUndeliveredCompletionsAndSendingRestartsTheWorker)
   HttpRequest req;
   req.url = Url("/echo");
   HttpSend(req, [&](HttpResult) { first = true; });
-  auto until = std::chrono::steady_clock::now() + 20s;
-  while (MainThreadQueue::PendingCount() == 0 && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(2ms);
+  ASSERT_TRUE(ParkedWithoutPumping());
   ASSERT_EQ(MainThreadQueue::PendingCount(), 1u);
 
   HttpShutdown();
@@ -376,10 +376,7 @@ TEST(HttpsTest, TheCaFileSettingDecidesWhetherASelfSignedServerIsTrusted) {
     request.url = "https://127.0.0.1:" + std::to_string(port) + "/hello";
     request.timeoutSeconds = 20;
     HttpSend(std::move(request), [&](HttpResult r) { out = std::move(r); });
-    for (auto until = std::chrono::steady_clock::now() + 30s; !out && std::chrono::steady_clock::now() < until;) {
-      MainThreadQueue::Pump();
-      std::this_thread::sleep_for(2ms);
-    }
+    PumpUntil([&] { return out.has_value(); }, 30s);
     return out.value_or(HttpResult{});
   };
 

@@ -21,6 +21,7 @@
 #include "engine/world.h"
 #include "sound/register.h"
 #include "support/temp_dir.h"
+#include "support/wait.h"
 
 namespace soundtest {
 
@@ -108,12 +109,8 @@ class SoundTest : public ::testing::Test {
 
 // Polls a condition of the mixer's real-time state; true once it holds.
 inline bool WaitReal(const std::function<bool()>& condition, double seconds = 5.0) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
+  return testsupport::RepeatUntil(condition, [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); },
+                                  std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
 }
 
 inline void SleepReal(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }

@@ -12,6 +12,7 @@
 #include "engine/render.h"
 #include "engine/resources.h"
 #include "engine/world.h"
+#include "support/wait.h"
 
 namespace testsupport {
 
@@ -54,12 +55,7 @@ void HeadlessApp::Frames(int n) {
 }
 
 bool HeadlessApp::FramesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    Frame();
-  }
-  return true;
+  return RepeatUntil(done, [this] { Frame(); }, limit);
 }
 
 void HeadlessApp::Press(engine::Vector2 at, int frames) {

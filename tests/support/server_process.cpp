@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/pg_cluster.h"
 #include "support/process.h"
 
 namespace testsupport {
@@ -49,7 +50,7 @@ ServerProcess::ServerProcess(std::vector<std::string> args, std::chrono::seconds
   if (db != args.end() && db + 1 != args.end()) {
     db_ = *(db + 1);
   } else {
-    db_ = dir_ / "raid.db";
+    db_ = PostgresUnderTest() ? SharedPgCluster().NewDatabase() : dir_ / "raid.db";
     args.insert(args.end(), {"--db", db_});
   }
   args.insert(args.begin(), {ServerBinary(), "--port", "0"});

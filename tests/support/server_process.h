@@ -1,6 +1,7 @@
 // The real raid_server of this build, run for a test: a free loopback port
 // (--port 0, read back from the "listening on PORT" line it prints once it
-// accepts connections), a database in its own temporary folder unless the
+// accepts connections), a database in its own temporary folder (a new
+// database of the PostgreSQL test cluster on the "postgres." runs) unless the
 // arguments name one, and its request log (stderr) kept beside it.
 //
 // Every wait is bounded: a server that does not listen in time, or exits
@@ -31,7 +32,7 @@ class ServerProcess {
   int Port() const { return port_; }
   // What the client's --api-domain takes: "127.0.0.1:PORT/vtx-api-0.0.1-SNAPSHOT".
   std::string ApiDomain() const;
-  // The SQLite file it runs on.
+  // The SQLite file or the postgresql:// address it runs on.
   const std::string& DbPath() const { return db_; }
   // Its stderr so far: one line per request.
   std::string Log() const;

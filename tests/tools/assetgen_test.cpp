@@ -454,7 +454,8 @@ TEST_F(GeneratedAssets, BackgroundsArePortraitFullScreenAndOpaque) {
 }
 
 TEST_F(GeneratedAssets, EffectTexturesExistAndAreTranslucentShapes) {
-  for (const char* fx : {"Effect/HitSpark", "Effect/Slash", "Effect/Particle", "Effect/CriticalBurst", "Effect/StartBanner"}) {
+  for (const char* fx : {"Effect/HitSpark", "Effect/Slash", "Effect/Particle", "Effect/CriticalBurst", "Effect/StartBanner",
+                         "Effect/TouchSparkle", "Effect/TouchRing"}) {
     SCOPED_TRACE(fx);
     const Picture p = LoadPng(File(fx, "png"));
     ASSERT_GT(p.width, 0);

@@ -103,6 +103,60 @@ TEST_F(DebugPanelTest, DrawsAboveEverythingAndNothingBelowTakesATouch) {
   EXPECT_EQ(clicks, 1) << "with the panel closed the screen takes touches again";
 }
 
+// Thirty operations are more than the frame holds: the list scrolls by drag and
+// wheel, stops at both ends, and its last button, dragged into view, takes a tap.
+TEST_F(DebugPanelTest, ALongListScrollsToItsEndsAndItsLastButtonTakesATap) {
+  DebugOptions options;
+  for (int i = 0; i < 30; ++i) {
+    const std::string name = "Op " + std::to_string(i);
+    options.Add(name, [this, name] { ran.push_back(name); });
+  }
+  auto open = [&options] {
+    GameObject* root = DebugPanel::Open(&options);
+    Frame();
+    return root->Find("Frame/Operations")->transform().WorldRect();
+  };
+  auto top = [](const char* name) { return DebugPanel::Current()->ButtonFor(name)->transform().WorldRect().y; };
+  auto bottom = [](const char* name) {
+    const Rect r = DebugPanel::Current()->ButtonFor(name)->transform().WorldRect();
+    return r.y + r.h;
+  };
+
+  const Rect view = open();
+  EXPECT_LE(view.y + view.h, kDesignHeight) << "the frame stays on the canvas";
+  EXPECT_GT(top("Op 29"), view.y + view.h) << "the last button starts out of view";
+  const Vector2 middle = view.Center();
+  for (int i = 0; i < 3; ++i) Drag(middle, {0, -1500});  // towards the end, and past it
+  Wait(1);
+  EXPECT_NEAR(bottom("Op 29"), view.y + view.h, 0.5) << "stopped with the last button at the bottom";
+  EXPECT_TRUE(ran.empty()) << "drags that start on buttons run nothing";
+  Tap(DebugPanel::Current()->ButtonFor("Op 29"));
+  EXPECT_EQ(ran, (std::vector<std::string>{"Op 29"}));
+  EXPECT_FALSE(DebugPanel::IsOpen());
+
+  // The wheel, both ways and past both ends.
+  ran.clear();
+  open();
+  Wheel(middle, -200);
+  EXPECT_NEAR(bottom("Op 29"), view.y + view.h, 0.5);
+  Wheel(middle, 200);
+  EXPECT_NEAR(top("Op 0"), view.y, 0.5);
+  Drag(middle, {0, 1500});
+  Wait(1);
+  EXPECT_NEAR(top("Op 0"), view.y, 0.5) << "stopped with the first button at the top";
+  EXPECT_TRUE(ran.empty());
+
+  // Brought into view by name (what the script step does before its tap).
+  for (const char* name : {"Op 17", "Op 29", "Op 0"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(DebugPanel::Current()->ScrollIntoView(name));
+    Frame();
+    EXPECT_GE(top(name), view.y - 0.5);
+    EXPECT_LE(bottom(name), view.y + view.h + 0.5);
+  }
+  EXPECT_FALSE(DebugPanel::Current()->ScrollIntoView("Op 30"));
+}
+
 TEST_F(DebugPanelTest, TheKeysOpenAndCloseItOnlyWhileDebugLoggingIsOn) {
   struct Case { int key; bool logging; bool typing; bool opens; };
   const Case cases[] = {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -46,6 +47,25 @@ std::vector<CharacterDef> AllCharacters();   // the player, then the bosses
 
 Image RenderFrame(const CharacterDef& c, int animType, int index);
 nlohmann::ordered_json CharaAnimParamsJson(const std::vector<CharacterDef>& characters);
+
+// The animation showcase's character: the knight in 26 motions, each a flip-book of its
+// own frames ("Chara/Showcase/<file>_<nn>") with a clip that shows them and fires the
+// motion's effect events.
+struct ShowcaseEvent {
+  int frame;             // fired when this frame shows
+  std::string function;  // the handler's name
+};
+struct ShowcaseMotion {
+  std::string state;  // the animation state ("Hit M")
+  std::string file;   // its resource name ("Hit_M")
+  std::vector<int> holds;
+  std::vector<ShowcaseEvent> events;
+};
+std::vector<ShowcaseMotion> ShowcaseMotions();
+void DrawShowcaseKnight(Canvas& c, std::string_view state, int index);
+// The frames, the "FlipBook" list of their names and one looping clip per motion.
+nlohmann::ordered_json ShowcaseFlipBookJson(const std::vector<ShowcaseMotion>& motions);
+nlohmann::ordered_json ShowcaseClipJson(const std::vector<ShowcaseMotion>& motions, size_t motion);
 
 // Shading helper for the characters: the body drawn on `layer` gets a white or red flash.
 void Flash(Canvas& layer, Color color, float amount);

@@ -3,6 +3,7 @@
 // The knight is a small rig (hip, torso, head, two arms, two legs); every frame is a pose
 // of that rig. Angles use Dir(): 0 points down, +pi/2 forward (right), pi up.
 #include <cmath>
+#include <string_view>
 
 #include "tools/assetgen/art_common.h"
 #include "tools/assetgen/chara.h"
@@ -360,7 +361,103 @@ void DrawKnight(Canvas& c, int type, int index, int) {
   Knight(c, p).Draw();
 }
 
+// ---- the showcase: the knight's rig in the 26 motions of the animation showcase
+
+Pose ShowcasePose(std::string_view state, int i) {
+  auto damage = [](int k, float push) {
+    Pose p = DamagePose(k);
+    p.root.x *= push;
+    p.lean *= std::min(push, 1.6f);
+    return p;
+  };
+  if (state == "Idle") return IdlePose(i);
+  if (state == "Run") return RunPose(i);
+  if (state == "Hit") return damage(i, 1.0f);
+  if (state == "Hit M") return damage(i, 1.5f);
+  if (state == "Hit L") {
+    Pose p = damage(std::min(i, 2), 2.2f);
+    if (i == 1) p.fall = 0.15f;
+    return p;
+  }
+  if (state == "Hit_Arrow") {
+    Pose p = damage(i, 1.2f);
+    p.flashColor = Hex(0xffffff);
+    return p;
+  }
+  if (state == "Die") return DeathPose(i);
+  if (state == "Jump") {
+    const float rootY[] = {12, -50, -84, -40, 6};
+    const float knee[] = {-1.2f, -0.3f, -0.9f, -0.5f, -1.0f};
+    Pose p;
+    p.root = {0, rootY[i % 5]};
+    p.hipF = 0.6f;
+    p.kneeF = knee[i % 5];
+    p.hipB = 0.3f;
+    p.kneeB = knee[i % 5];
+    p.cape = i == 2 ? 1.2f : 0.6f;
+    p.armF = i == 2 ? 2.2f : 0.9f;
+    return p;
+  }
+  if (state == "Punch") {
+    Pose p;
+    const float reach[] = {0.2f, 0.9f, 1.6f, 0.8f};
+    p.armB = reach[i % 4] + 0.6f;
+    p.elbowB = 0.1f;
+    p.root = {i == 2 ? 18.0f : 4.0f, 2};
+    p.lean = i == 2 ? 0.3f : 0.05f;
+    return p;
+  }
+  if (state == "Spell" || state == "Casting" || state == "Throw_Magic") {
+    Pose p = StartPose(std::min(i, 3));
+    p.glow = state == "Casting" ? 0.5f + 0.5f * (i % 2) : 0.8f;
+    p.sparkle = state == "Casting" ? 0.6f : (i >= 2 ? 1.0f : 0.3f);
+    return p;
+  }
+  if (state == "Throw_Grenade" || state == "Attack_Dagger" || state == "Attack_Sword") {
+    Pose p = AttackPose(kAttack01, i);
+    if (state == "Attack_Sword") p.glow = std::max(p.glow, 0.4f);
+    return p;
+  }
+  if (state == "Throw_Grenade_2" || state == "Attack2_Sword" || state == "Attack2_Spear") {
+    Pose p = AttackPose(kAttack02, i);
+    if (state == "Attack2_Spear") p.glow = 1.0f;
+    return p;
+  }
+  if (state == "Attack2_Dagger" || state == "Attack_Spear") return AttackPose(kAttack03, i);
+  if (state == "Guard_Hit") {
+    Pose p = damage(i, 0.6f);
+    p.armB = 1.3f;
+    p.elbowB = 0.2f;
+    p.flashColor = Hex(0xbfe4ff);
+    return p;
+  }
+  if (state == "GunShot" || state == "GunShot 1" || state == "GunShot 2") {
+    Pose p = StartPose(3);
+    const bool recoil = i % 3 == 1;
+    p.root.x = recoil ? -6.0f : 6.0f;
+    p.lean = recoil ? -0.05f : 0.15f;
+    p.glow = recoil ? 1.0f : 0.2f;
+    if (state == "GunShot 1") p.armF += 0.25f;
+    if (state == "GunShot 2") p.armF -= 0.2f;
+    return p;
+  }
+  if (state == "Stun") {
+    Pose p = IdlePose(i);
+    p.eyesClosed = 1;
+    p.head = (i % 2 ? 0.12f : -0.12f);
+    p.lean = -0.05f;
+    return p;
+  }
+  // Confusion: the head wobbles from side to side.
+  Pose p = IdlePose(i);
+  p.head = (i % 2 ? 0.22f : -0.22f);
+  p.eyesClosed = i % 2 ? 0.5f : 0.0f;
+  return p;
+}
+
 }  // namespace
+
+void DrawShowcaseKnight(Canvas& c, std::string_view state, int index) { Knight(c, ShowcasePose(state, index)).Draw(); }
 
 CharacterDef PlayerCharacter() {
   CharacterDef c;

@@ -1,5 +1,5 @@
 // Effect textures for the battle: hit spark, slash streak, particles, critical burst and
-// the start banner's background. All are white-to-colour on transparent so that the
+// the start banner's background; and the sparkle and ring shown under a touch. All are white-to-colour on transparent so that the
 // effect system can tint and blend them.
 #include <cmath>
 
@@ -74,6 +74,25 @@ void GenerateEffects(const Output& out) {
                   Paint::Linear({0, 0}, {1080, 0}, {{0, Hex(0xffffff, 0)}, {0.5f, Hex(0xffffff, 0.12f)}, {1, Hex(0xffffff, 0)}}));
     for (float x : {150.0f, 930.0f}) Sparkle(c, {x, 150}, 26, Hex(0xfff0a0));
     out.WritePng("Effect/StartBanner", c);
+  }
+  {
+    // The touch sparkle: a four-pointed star with a soft halo, white so that the
+    // particle colours tint it.
+    Canvas c(64, 64);
+    const Vec2 m{32, 32};
+    FillCircle(c, m, 30, Paint::Radial(m, 30, {{0, Hex(0xffffff, 0.7f)}, {0.4f, Hex(0xfff6d0, 0.25f)}, {1, Hex(0xffffff, 0)}}));
+    FillPolygon(c, StarPoints(m, 30, 5, 4, 0.0f), Paint::Radial(m, 30, Hex(0xffffff), Hex(0xfff0c0, 0.5f)));
+    FillPolygon(c, StarPoints(m, 15, 3, 4, kPi / 4), Paint::Radial(m, 15, Hex(0xffffff), Hex(0xffffff, 0.4f)));
+    FillCircle(c, m, 5, Hex(0xffffff));
+    out.WritePng("Effect/TouchSparkle", c);
+  }
+  {
+    // The touch ring: a thin bright ring with a faint glow on both sides.
+    Canvas c(128, 128);
+    const Vec2 m{64, 64};
+    StrokeCircle(c, m, 52, 14, Hex(0xffffff, 0.25f), 6.0f);
+    StrokeCircle(c, m, 52, 5, Hex(0xffffff), 1.5f);
+    out.WritePng("Effect/TouchRing", c);
   }
 }
 

@@ -30,6 +30,7 @@ void GenerateAll(const GenerateOptions& options) {
       Step("backgrounds", [&] { GenerateBackgrounds(out, fonts); });
     } else {
       Step("characters", [&] { GenerateCharacters(out); });
+      Step("showcase", [&] { GenerateShowcase(out); });
       Step("effects", [&] { GenerateEffects(out); });
       Step("sounds", [&] { GenerateSounds(out); });
     }

@@ -23,6 +23,7 @@ void GenerateSpriteAtlases(const Output& out, Fonts& fonts);  // SpriteAtlas/*
 void GenerateUiAtlas(const Output& out, Fonts& fonts);        // UI/UiAtlas
 void GenerateBackgrounds(const Output& out, Fonts& fonts);    // UI/Bg/*
 void GenerateCharacters(const Output& out);                   // Chara/*
+void GenerateShowcase(const Output& out);                     // Chara/Showcase/*, Animation/Showcase/*
 void GenerateEffects(const Output& out);                       // Effect/*
 void GenerateSounds(const Output& out);                       // Sound/Bgm/*, Sound/Se/*
 

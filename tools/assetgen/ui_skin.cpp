@@ -1,6 +1,7 @@
 // The UI skin atlas: panels, buttons, gauges, marks and header icons. Stretchable
 // sprites carry nine-slice borders sized to their rounded corners and outlines.
 #include <array>
+#include <tuple>
 
 #include "tools/assetgen/art_common.h"
 #include "tools/assetgen/atlas.h"
@@ -168,6 +169,24 @@ void GenerateUiAtlas(const Output& out, Fonts& f) {
     StrokeArc(c, {48, 48}, 36, 10, -kPi * 0.5f, kPi * 1.0f, Paint::Linear({12, 12}, {84, 84}, Hex(0xffffff), Hex(0x8fc4ff)));
     FillCircle(c, {48, 12}, 7, Hex(0xffffff));
     add("connecting_spinner", c);
+  }
+  {
+    // The virtual pad: the ring the knob travels in, the knob, and its two buttons.
+    Canvas c(600, 600);
+    FillCircle(c, {300, 300}, 290, Paint::Radial({300, 300}, 290, Hex(0x1f2f66, 0.25f), Hex(0x0c1430, 0.55f)));
+    StrokeArc(c, {300, 300}, 284, 10, 0, kPi * 2.0f, Hex(0xf6d88a, 0.85f));
+    add("pad_base", c);
+  }
+  {
+    Canvas c(220, 220);
+    OutlinedCircle(c, {110, 110}, 100, Paint::Radial({90, 86}, 110, Hex(0xe8eefc), Hex(0x7f92c8)), UiNavy(), 6);
+    add("pad_knob", c);
+  }
+  for (const auto& [name, label, color] : {std::tuple{"btn_pad_a", "A", 0xd8402a}, std::tuple{"btn_pad_b", "B", 0x3f7fe0}}) {
+    Canvas c(220, 224);
+    DrawRoundButton(c, {110, 106}, 100, Hex(color));
+    DrawText(c, f, label, 110, 106 - f.LineHeight(96, true) * 0.5f, Bold(96, Hex(0xffffff), UiNavy()), Align::Center);
+    add(name, c);
   }
   atlas.Write(out, "UI/UiAtlas");
 }

@@ -1,0 +1,270 @@
+// The SQLite store: WAL, synchronous=FULL, BEGIN IMMEDIATE behind the process's write mutex.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <thread>
+
+#include "engine/log.h"
+
+#include "server/storage_backends.h"
+
+namespace raid_server {
+namespace {
+
+// Readers seldom wait at all in WAL mode (only while the WAL index is being rebuilt).
+constexpr int kReadBusyMs = 10000;
+
+[[noreturn]] void Fail(sqlite3* db, const std::string& what) {
+  throw StorageError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+class SqliteStatement final : public Statement {
+ public:
+  SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+  ~SqliteStatement() override { sqlite3_finalize(stmt_); }
+
+  Statement& Reset() override {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    return *this;
+  }
+  Statement& Bind(int index, std::int64_t value) override {
+    if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) Fail(db_, "bind");
+    return *this;
+  }
+  Statement& Bind(int index, std::string_view value) override {
+    if (sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) != SQLITE_OK) {
+      Fail(db_, "bind");
+    }
+    return *this;
+  }
+  Statement& BindNull(int index) override {
+    if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) Fail(db_, "bind");
+    return *this;
+  }
+  bool Step() override {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    std::string why = sqlite3_errmsg(db_);
+    sqlite3_reset(stmt_);
+    throw StorageError("step: " + why);
+  }
+  std::int64_t Int(int column) const override { return sqlite3_column_int64(stmt_, column); }
+  std::string Text(int column) const override {
+    const unsigned char* text = sqlite3_column_text(stmt_, column);
+    int size = sqlite3_column_bytes(stmt_, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)) : std::string();
+  }
+  bool IsNull(int column) const override { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_;
+};
+
+class SqliteConnection final : public Connection {
+ public:
+  SqliteConnection(const std::string& path, FairTimedMutex& writeLock, std::chrono::milliseconds writeWait)
+      : writeLock_(writeLock, std::defer_lock), writeWait_(writeWait) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+      std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+      sqlite3_close(db_);
+      throw StorageError("open " + path + ": " + why);
+    }
+    sqlite3_busy_timeout(db_, kReadBusyMs);
+    // WAL: readers do not block the writer. synchronous=FULL: a commit that was
+    // acknowledged survives a crash of the process and of the machine.
+    ExecScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+  }
+  ~SqliteConnection() override {
+    DropStatements();
+    sqlite3_close(db_);
+  }
+
+  Dialect Kind() const override { return Dialect::Sqlite; }
+
+  void ExecScript(const char* sql) override {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+      std::string why = error ? error : "unknown error";
+      sqlite3_free(error);
+      throw StorageError("exec: " + why);
+    }
+  }
+
+  int Changes() const override { return sqlite3_changes(db_); }
+  bool InTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
+
+ protected:
+  std::unique_ptr<Statement> Compile(std::string_view sql) override {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+      Fail(db_, "prepare");
+    }
+    return std::make_unique<SqliteStatement>(db_, stmt);
+  }
+
+  void BeginWrite(std::chrono::milliseconds wait, Isolation) override {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + wait;
+    if (!writeLock_.try_lock_until(deadline)) throw StorageBusy("write lock busy (this process)");
+    // What is left of the wait goes to SQLite's busy handler, for a writer outside the process.
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    sqlite3_busy_timeout(db_, static_cast<int>(std::max<long long>(0, left)));
+    char* error = nullptr;
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, &error);
+    sqlite3_busy_timeout(db_, kReadBusyMs);
+    std::string why = error ? error : "";
+    sqlite3_free(error);
+    if (rc == SQLITE_OK) return;
+    writeLock_.unlock();
+    if (rc == SQLITE_BUSY) throw StorageBusy("write lock busy (database)");
+    throw StorageError("exec: " + why);
+  }
+
+  // Transaction control is prepared once per connection like every statement:
+  // parsing it for each call was a measurable part of a short request.
+  void Commit() override {
+    ResetAll();
+    Prepare("COMMIT").Run();
+    writeLock_.unlock();
+  }
+
+  void Rollback() override {
+    try {
+      ResetAll();
+      ExecScript("ROLLBACK");
+    } catch (const StorageError&) {
+      // The transaction is gone already (e.g. SQLite rolled it back itself).
+    }
+    if (writeLock_.owns_lock()) writeLock_.unlock();
+  }
+
+  void BeginRead() override { Prepare("BEGIN DEFERRED").Run(); }
+
+  void EndRead() override {
+    ResetAll();
+    Prepare("COMMIT").Run();
+  }
+
+  std::chrono::milliseconds WriteWait() const override { return writeWait_; }
+
+  void Savepoint() override { Prepare("SAVEPOINT call").Run(); }
+  void ReleaseSavepoint() override {
+    ResetAll();
+    Prepare("RELEASE call").Run();
+  }
+  void RollbackToSavepoint() override {
+    try {
+      ResetAll();
+      Prepare("ROLLBACK TO call").Run();
+      Prepare("RELEASE call").Run();
+    } catch (const StorageError&) {
+      // The transaction is gone already (e.g. SQLite rolled it back itself).
+    }
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  std::unique_lock<FairTimedMutex> writeLock_;
+  std::chrono::milliseconds writeWait_;
+};
+
+constexpr int kCommitsPerCheckpoint = 8;
+constexpr auto kCheckpointEvery = std::chrono::milliseconds(500);  // at the latest, when anything was committed
+// Past this many WAL frames (4 KiB pages) the WAL is started over. Readers that
+// never all pause leave a PASSIVE checkpoint always a little behind the writer,
+// and a WAL that only grows makes every read and checkpoint slower.
+constexpr std::int64_t kRestartFrames = 4096;
+
+class SqliteCheckpointer final : public WriterUpkeep {
+ public:
+  SqliteCheckpointer(Database& db, Connection& writer)
+      : writer_(writer), lease_(db.Acquire()) {
+    writer_.ExecScript("PRAGMA wal_autocheckpoint=0");
+    thread_ = std::thread([this] { Run(); });
+  }
+
+  ~SqliteCheckpointer() override {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+    try {
+      writer_.ExecScript("PRAGMA wal_autocheckpoint=1000");  // the connection goes back to the pool
+    } catch (const StorageError&) {
+    }
+  }
+
+  void Committed() override {
+    bool checkpoint = false;
+    {
+      std::lock_guard lock(mutex_);
+      checkpoint = ++commitsSinceCheckpoint_ >= kCommitsPerCheckpoint;
+    }
+    if (checkpoint) wake_.notify_one();
+  }
+
+  void BetweenBatches() override {
+    if (!restartWanted_.exchange(false)) return;
+    try {
+      // Copies what the checkpoint thread has not, waits for the readers
+      // still on old frames (reads are short) and begins the WAL again.
+      writer_.Prepare("PRAGMA wal_checkpoint(RESTART)").Run();
+    } catch (const StorageError& error) {
+      engine::LogWarning("checkpoint: ", error.what());
+    }
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+      wake_.wait_for(lock, kCheckpointEvery,
+                     [this] { return stopping_ || commitsSinceCheckpoint_ >= kCommitsPerCheckpoint; });
+      if (commitsSinceCheckpoint_ == 0) continue;
+      commitsSinceCheckpoint_ = 0;
+      lock.unlock();
+      try {
+        // PASSIVE: copies what no reader still needs, never waits for the writer or readers.
+        Statement& passive = lease_->Prepare("PRAGMA wal_checkpoint(PASSIVE)");
+        const std::int64_t frames = passive.Step() ? passive.Int(1) : 0;
+        passive.Reset();
+        // Starting the WAL over needs a moment with no writer: the writer
+        // itself does it between two batches.
+        if (frames > kRestartFrames) restartWanted_ = true;
+      } catch (const StorageError& error) {
+        engine::LogWarning("checkpoint: ", error.what());
+      }
+      lock.lock();
+    }
+  }
+
+  Connection& writer_;
+  Database::Lease lease_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  int commitsSinceCheckpoint_ = 0;
+  std::atomic<bool> restartWanted_ = false;
+  std::thread thread_;
+};
+
+}  // namespace
+
+std::unique_ptr<Connection> OpenSqlite(const std::string& path, FairTimedMutex& writeLock,
+                                       std::chrono::milliseconds writeWait) {
+  return std::make_unique<SqliteConnection>(path, writeLock, writeWait);
+}
+
+std::unique_ptr<WriterUpkeep> MakeSqliteCheckpointer(Database& db, Connection& writer) {
+  return std::make_unique<SqliteCheckpointer>(db, writer);
+}
+
+}  // namespace raid_server
