@@ -3,7 +3,7 @@
 // was given (idle keep-alive connections cost no thread). A read-only API is answered
 // right there on its own database connection, never waiting behind a writer;
 // a call that may write goes to the WriteBatcher and its reply is written once
-// the batch that holds it has committed.
+// the transaction that holds it (SQLite: its batch) has committed.
 //
 // [Limits]
 // - At most `maxConnections` open connections in all and `maxPerAddress` from

@@ -215,8 +215,8 @@ class PgConnection final : public Connection {
 
   std::chrono::milliseconds WriteWait() const override { return writeWait_; }
 
-  // A serialisation failure inside a savepoint still fails the whole
-  // transaction; these serve a batch only for calls that fail on their own.
+  // Rolling back to a savepoint mends a statement that failed on its own, not
+  // a serialisation failure: that transaction must run again as a whole.
   void Savepoint() override { ExecScript("SAVEPOINT call"); }
   void ReleaseSavepoint() override {
     ResetAll();

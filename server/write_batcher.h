@@ -1,28 +1,32 @@
-// Group commit: every call that may write runs on one writer thread, and the
-// calls that queued up meanwhile share one write transaction, each inside its
-// own savepoint (a refused call undoes only its own changes). Their answers go
-// out only after the batch's COMMIT has returned, so with synchronous=FULL an
+// The writer: every API call that may write is queued here and answered only
+// after the transaction that holds it has committed.
+//
+// Group commit (SQLite): the calls run on one writer thread, and the calls that
+// queued up meanwhile share one write transaction, each inside its own
+// savepoint (a refused call undoes only its own changes). Their answers go out
+// only after the batch's COMMIT has returned, so with synchronous=FULL an
 // acknowledged change is on disk, while one fsync serves the whole batch.
 //
 // [Contract]
-// - Calls run one at a time in the order they were queued; a read-then-write
-//   of one call sees everything the calls before it did.
+// - SQLite: calls run one at a time in the order they were queued; a
+//   read-then-write of one call sees everything the calls before it did.
 // - A call that waited in the queue longer than the write wait, or whose batch
 //   could not take the write lock within it, answers busy and wrote nothing.
 // - A batch whose COMMIT fails answers every call of it with the unexpected
 //   error: none of their changes were kept.
-// - Stop() answers what is queued, then the thread ends.
+// - Stop() answers what is queued, then the threads end.
 //
 // [Checkpoints] The store's WriterUpkeep runs beside the writer (SQLite: the
 // writer's commits do not copy the WAL back into the database; a thread of its
 // own does that after every few batches, so no batch waits for a checkpoint's
 // writes and syncs, and the writer restarts a WAL grown long between batches).
 //
-// [PostgreSQL] There a serialisation failure aborts the whole transaction, not
-// just one savepoint, so calls are not batched: each runs in a transaction of
-// its own on one of `writers` threads, run again on a conflict (Router::Handle),
-// and is answered once that transaction has committed. The queue and its busy
-// rule are the same.
+// [PostgreSQL] There a serialisation failure is not undone by rolling back to
+// a savepoint: the whole transaction must run again, and one raced call would
+// fail the calls batched with it. So calls are not batched: each runs in a
+// transaction of its own on one of `writers` threads, run again on a conflict
+// (Router::Handle), and is answered once that transaction has committed. The
+// queue and its busy rule are the same.
 #pragma once
 
 #include <utility>  // before asio: C++20 coroutine support in Boost 1.74 needs it
