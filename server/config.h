@@ -18,7 +18,7 @@ struct ServerConfig {
   std::string noticeFile;
   std::string masterFile;  // the shared master data (assets/Master/MasterParams.json)
   std::string rulesFile;   // the server's rules (server/data/game_rules.json)
-  int threads = 8;         // storage workers for reads, and as many for writes
+  int threads = 0;         // I/O threads, which also answer the reads; 0: one per CPU the process may use
   std::int64_t writeWaitMs = 1500;  // a write waits this long for the lock, then answers busy
   // Connection limits: beyond them a new connection is answered 503 and closed.
   int maxConnections = 1024;     // lowered at start-up to what the descriptor limit allows

@@ -79,11 +79,9 @@ void Refuse(tcp::socket& socket, bool tls) {
 class ConnectionSlot {
  public:
   ConnectionSlot(std::shared_ptr<HttpServer::Limits> limits, std::string address)
-      : limits_(std::move(limits)), address_(std::move(address)) {
-    ++limits_->open;
-    ++limits_->perAddress[address_];
-  }
+      : limits_(std::move(limits)), address_(std::move(address)) {}
   ~ConnectionSlot() {
+    std::lock_guard lock(limits_->mutex);
     --limits_->open;
     auto it = limits_->perAddress.find(address_);
     if (--it->second == 0) limits_->perAddress.erase(it);
@@ -104,7 +102,7 @@ bool IsClosed(const beast::error_code& ec) {
 // The requests of one connection, over plain TCP or TLS alike; deadlines are
 // set on the TCP layer underneath.
 template <class Stream>
-asio::awaitable<void> ServeRequests(Stream& stream, WorkerPools workers, Router& router, const ServerConfig& config,
+asio::awaitable<void> ServeRequests(Stream& stream, WriteBatcher& writer, Router& router, const ServerConfig& config,
                                     const std::string& address) {
   beast::tcp_stream& tcpLayer = beast::get_lowest_layer(stream);
   beast::flat_buffer buffer;
@@ -148,28 +146,32 @@ asio::awaitable<void> ServeRequests(Stream& stream, WorkerPools workers, Router&
     const unsigned version = req.version();
 
     auto started = std::chrono::steady_clock::now();
-    tcpLayer.expires_never();  // the worker's time is not the client's idle time
-    asio::thread_pool& pool = router.IsReadOnly(request.method, request.target) ? workers.reads : workers.writes;
-    ApiReply reply = co_await asio::co_spawn(
-        pool, [&router, &request]() -> asio::awaitable<ApiReply> { co_return router.Handle(request); },
-        asio::use_awaitable);
+    ApiReply reply;
+    if (router.MayWrite(request.method, request.target)) {
+      tcpLayer.expires_never();  // the writer's time is not the client's idle time
+      reply = co_await writer.AsyncHandle(request, asio::use_awaitable);
+    } else {
+      reply = router.Handle(request);
+    }
     auto res = MakeResponse(reply, version, keepAlive);
-    tcpLayer.expires_after(kWriteTimeout);
-    co_await http::async_write(stream, res, asio::redirect_error(asio::use_awaitable, ec));
+    // Logged before the write: once the client has its answer, a shutdown may
+    // stop this thread before the coroutine runs again.
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     LogRequest(request.method, request.target, reply.status, ms);
+    tcpLayer.expires_after(kWriteTimeout);
+    co_await http::async_write(stream, res, asio::redirect_error(asio::use_awaitable, ec));
     if (ec || !keepAlive) break;
   }
 }
 
-asio::awaitable<void> Serve(tcp::socket socket, WorkerPools workers, Router& router, const ServerConfig& config,
+asio::awaitable<void> Serve(tcp::socket socket, WriteBatcher& writer, Router& router, const ServerConfig& config,
                             asio::ssl::context* tls, std::shared_ptr<HttpServer::Limits> limits,
                             std::string address) {
   ConnectionSlot slot(std::move(limits), address);
   beast::error_code ec;
   if (!tls) {
     beast::tcp_stream stream(std::move(socket));
-    co_await ServeRequests(stream, workers, router, config, address);
+    co_await ServeRequests(stream, writer, router, config, address);
     stream.socket().shutdown(tcp::socket::shutdown_send, ec);
     co_return;
   }
@@ -179,7 +181,7 @@ asio::awaitable<void> Serve(tcp::socket socket, WorkerPools workers, Router& rou
   co_await stream.async_handshake(asio::ssl::stream_base::server, asio::redirect_error(asio::use_awaitable, ec));
   // Not TLS (a plain HTTP request), an old protocol or a client gone quiet: nothing to answer.
   if (ec) co_return;
-  co_await ServeRequests(stream, workers, router, config, address);
+  co_await ServeRequests(stream, writer, router, config, address);
   // close_notify, bounded like a write; the peer's reply is not waited for beyond that.
   beast::get_lowest_layer(stream).expires_after(kWriteTimeout);
   co_await stream.async_shutdown(asio::redirect_error(asio::use_awaitable, ec));
@@ -190,7 +192,8 @@ int OpenSpare() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
 
 struct AcceptContext {
   tcp::acceptor& acceptor;
-  WorkerPools workers;
+  const std::vector<asio::io_context*>& contexts;
+  WriteBatcher& writer;
   Router& router;
   const ServerConfig& config;
   asio::ssl::context* tls;
@@ -200,9 +203,12 @@ struct AcceptContext {
 };
 
 asio::awaitable<void> AcceptLoop(AcceptContext c) {
-  for (;;) {
+  for (std::size_t next = 0;; next = (next + 1) % c.contexts.size()) {
     beast::error_code ec;
-    tcp::socket socket = co_await c.acceptor.async_accept(asio::redirect_error(asio::use_awaitable, ec));
+    // The connections are dealt out to the I/O threads in turn; each is then
+    // served by its thread alone, with no locking between the threads.
+    tcp::socket socket =
+        co_await c.acceptor.async_accept(*c.contexts[next], asio::redirect_error(asio::use_awaitable, ec));
     if (ec == asio::error::operation_aborted || !c.acceptor.is_open()) co_return;
     if (ec == asio::error::no_descriptors || ec.value() == ENFILE) {
       // Out of descriptors: free the spare one to take the waiting connection
@@ -224,40 +230,53 @@ asio::awaitable<void> AcceptLoop(AcceptContext c) {
     }
     std::string address = socket.remote_endpoint(ec).address().to_string();
     if (ec) continue;  // already gone
-    auto it = c.limits->perAddress.find(address);
-    int fromAddress = it == c.limits->perAddress.end() ? 0 : it->second;
-    if (c.limits->open >= c.maxConnections || fromAddress >= c.config.maxPerAddress) {
+    bool refuse = false;
+    {
+      std::lock_guard lock(c.limits->mutex);
+      auto it = c.limits->perAddress.find(address);
+      int fromAddress = it == c.limits->perAddress.end() ? 0 : it->second;
+      refuse = c.limits->open >= c.maxConnections || fromAddress >= c.config.maxPerAddress;
+      if (!refuse) {
+        ++c.limits->open;
+        ++c.limits->perAddress[address];
+      }
+    }
+    if (refuse) {
       Refuse(socket, c.tls != nullptr);
       continue;
     }
-    asio::co_spawn(c.acceptor.get_executor(),
-                   Serve(std::move(socket), c.workers, c.router, c.config, c.tls, c.limits, std::move(address)),
+    auto executor = socket.get_executor();
+    asio::co_spawn(executor,
+                   Serve(std::move(socket), c.writer, c.router, c.config, c.tls, c.limits, std::move(address)),
                    asio::detached);
   }
 }
 
 // Descriptors the process needs besides client connections: each storage
-// connection (database, WAL, shared memory, for two per worker), the
-// listener, the logs and the spare.
-int CapToDescriptors(const ServerConfig& config) {
+// connection (SQLite: database, WAL, shared memory; PostgreSQL: a socket), one
+// per I/O thread, the writer's (one on SQLite, at least 8 on PostgreSQL), the
+// checkpoint thread's, the schedule's and its lock's, then the listener, the
+// logs and the spare.
+int CapToDescriptors(const ServerConfig& config, std::size_t ioThreads) {
   rlimit limit{};
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return config.maxConnections;
-  const long others = 32 + 3L * 2 * config.threads;
+  const long threads = static_cast<long>(ioThreads);
+  const long others = 32 + 3L * (threads + std::max(8L, threads) + 3);
   const long room = static_cast<long>(limit.rlim_cur) - others;
   return static_cast<int>(std::max(1L, std::min<long>(config.maxConnections, room)));
 }
 
 }  // namespace
 
-HttpServer::HttpServer(asio::io_context& io, WorkerPools workers, Router& router, const ServerConfig& config,
-                       asio::ssl::context* tls)
-    : io_(io),
-      workers_(workers),
+HttpServer::HttpServer(std::vector<asio::io_context*> contexts, WriteBatcher& writer, Router& router,
+                       const ServerConfig& config, asio::ssl::context* tls)
+    : contexts_(std::move(contexts)),
+      writer_(writer),
       router_(router),
       config_(config),
       tls_(tls),
-      maxConnections_(CapToDescriptors(config)),
-      acceptor_(io),
+      maxConnections_(CapToDescriptors(config, contexts_.size())),
+      acceptor_(*contexts_.front()),
       spareFd_(OpenSpare()) {
   if (maxConnections_ < config.maxConnections) {
     engine::LogWarning("raid_server: descriptor limit allows ", maxConnections_, " connections, not ",
@@ -279,7 +298,7 @@ unsigned short HttpServer::Listen(const std::string& address, unsigned short por
 }
 
 void HttpServer::Start() {
-  asio::co_spawn(io_, AcceptLoop({acceptor_, workers_, router_, config_, tls_, maxConnections_, limits_, spareFd_}),
+  asio::co_spawn(*contexts_.front(), AcceptLoop({acceptor_, contexts_, writer_, router_, config_, tls_, maxConnections_, limits_, spareFd_}),
                  asio::detached);
 }
 

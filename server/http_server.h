@@ -1,7 +1,9 @@
-// The HTTP front: accepts connections and reads requests asynchronously on one
-// I/O thread (idle keep-alive connections cost no thread), hands each request
-// to the router on a storage worker pool, and writes the reply. Read-only APIs
-// run on their own pool, so writers waiting for the lock never hold them up.
+// The HTTP front: accepts connections and reads requests asynchronously on
+// the I/O threads, one I/O context each; a connection stays on the thread it
+// was given (idle keep-alive connections cost no thread). A read-only API is answered
+// right there on its own database connection, never waiting behind a writer;
+// a call that may write goes to the WriteBatcher and its reply is written once
+// the transaction that holds it (SQLite: its batch) has committed.
 //
 // [Limits]
 // - At most `maxConnections` open connections in all and `maxPerAddress` from
@@ -12,7 +14,7 @@
 // - A request's headers must arrive within `headerTimeout` of its first byte
 //   (of the connection, for the first request), its body within `bodyTimeout`
 //   after them; a keep-alive connection idle for `idleTimeout` is closed.
-// Connection counts live on the I/O thread only.
+// Connection counts are shared by the I/O threads under a mutex.
 //
 // [TLS] Given a TLS context, every connection is HTTPS: the handshake must end
 // within `headerTimeout`, a connection that fails it (plain HTTP included) is
@@ -25,25 +27,23 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
-#include <boost/asio/thread_pool.hpp>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "server/config.h"
 #include "server/router.h"
+#include "server/write_batcher.h"
 
 namespace raid_server {
 
-struct WorkerPools {
-  boost::asio::thread_pool& reads;
-  boost::asio::thread_pool& writes;
-};
-
 class HttpServer {
  public:
-  // `tls`: HTTPS with this context (kept by the caller); null: plain HTTP.
-  HttpServer(boost::asio::io_context& io, WorkerPools workers, Router& router,
+  // `contexts`: one per I/O thread; the first one also accepts. `tls`: HTTPS
+  // with this context (kept by the caller); null: plain HTTP.
+  HttpServer(std::vector<boost::asio::io_context*> contexts, WriteBatcher& writer, Router& router,
              const ServerConfig& config, boost::asio::ssl::context* tls = nullptr);
   ~HttpServer();
 
@@ -59,13 +59,14 @@ class HttpServer {
   int MaxConnections() const { return maxConnections_; }
 
   struct Limits {
+    std::mutex mutex;
     int open = 0;
     std::map<std::string, int> perAddress;
   };
 
  private:
-  boost::asio::io_context& io_;
-  WorkerPools workers_;
+  std::vector<boost::asio::io_context*> contexts_;
+  WriteBatcher& writer_;
   Router& router_;
   const ServerConfig& config_;
   boost::asio::ssl::context* tls_;

@@ -1,15 +1,26 @@
 // raid_server: the game server. See server/README.md for flags and files.
 #include <utility>
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/thread_pool.hpp>
+#include <malloc.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <thread>
+#include <vector>
 #include <sstream>
 
 #include "engine/log.h"
@@ -20,6 +31,7 @@
 #include "server/scheduler.h"
 #include "server/storage.h"
 #include "server/tls.h"
+#include "server/write_batcher.h"
 
 namespace {
 
@@ -36,6 +48,24 @@ std::string ReadNotice(const std::string& path) {
   return text.str();
 }
 
+// The CPUs this process may run on (taskset), not all of the machine's.
+int UsableCpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// I/O threads run a little nicer than the writer: every call that writes
+// waits for the writer's batch, so on a busy machine it should not wait for a
+// time slice behind the threads that only read and parse.
+void YieldToWriter() {
+  const auto self = static_cast<id_t>(::syscall(SYS_gettid));
+  errno = 0;
+  const int nice = ::getpriority(PRIO_PROCESS, self);
+  if (errno == 0) ::setpriority(PRIO_PROCESS, self, std::min(19, nice + 5));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,6 +77,11 @@ int main(int argc, char** argv) {
   }
   const ServerConfig& config = *parsed.config;
   std::signal(SIGPIPE, SIG_IGN);
+  // Keep freed memory in the process: giving it back after each request
+  // (madvise, and the TLB flushes on every core that follow) cost more than
+  // the request itself under load.
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
   // A bad certificate or key is a command-line mistake, told before anything is opened.
   std::unique_ptr<boost::asio::ssl::context> tls;
   if (!config.tlsCert.empty()) {
@@ -68,19 +103,30 @@ int main(int argc, char** argv) {
     ServerState state{config, data, db, ReadNotice(config.noticeFile)};
     Router router(state);
 
-    boost::asio::io_context io(1);
-    boost::asio::thread_pool readers(static_cast<std::size_t>(config.threads));
-    boost::asio::thread_pool writers(static_cast<std::size_t>(config.threads));
-    HttpServer server(io, {readers, writers}, router, config, tls.get());
+    const int ioThreads = config.threads > 0 ? config.threads : UsableCpus();
+    // One context per I/O thread: a connection's handlers never contend with another thread's.
+    std::vector<std::unique_ptr<boost::asio::io_context>> contexts;
+    std::vector<boost::asio::io_context*> contextList;
+    for (int i = 0; i < ioThreads; ++i) {
+      contexts.push_back(std::make_unique<boost::asio::io_context>(1));
+      contextList.push_back(contexts.back().get());
+    }
+    boost::asio::io_context& io = *contexts.front();
+    // Declared after the context: its thread is joined before the context goes.
+    // PostgreSQL runs each write in a transaction of its own, mostly waiting
+    // for the database: several of them at once.
+    WriteBatcher writer(db, router, std::chrono::milliseconds(config.writeWaitMs), std::max(8, ioThreads));
+    boost::asio::thread_pool scheduleThread(1);
+    HttpServer server(contextList, writer, router, config, tls.get());
     unsigned short port = server.Listen(config.bind, static_cast<unsigned short>(config.port));
-    Scheduler scheduler(io, writers, state);
+    Scheduler scheduler(io, scheduleThread, state);
 
     boost::asio::signal_set signals(io, SIGINT, SIGTERM);
     signals.async_wait([&](const boost::system::error_code&, int) {
       std::fprintf(stderr, "raid_server: shutting down\n");
       server.Stop();
       scheduler.Stop();
-      io.stop();
+      for (auto& context : contexts) context->stop();
     });
 
     server.Start();
@@ -91,10 +137,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "raid_server: port %u (%s), db %s%s\n", static_cast<unsigned>(port),
                  tls ? "https" : "http", DescribeLocation(config.dbPath).c_str(),
                  config.maintenance ? ", maintenance mode" : "");
+    std::vector<std::thread> ioPool;
+    // The other contexts have nothing to do until connections arrive.
+    std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> busy;
+    for (int i = 1; i < ioThreads; ++i) {
+      busy.push_back(boost::asio::make_work_guard(*contexts[i]));
+      ioPool.emplace_back([context = contexts[i].get()] {
+        YieldToWriter();
+        context->run();
+      });
+    }
+    YieldToWriter();
     io.run();
-    // Requests already on a worker finish (and commit) before the database closes.
-    readers.join();
-    writers.join();
+    for (std::thread& t : ioPool) t.join();
+    // Calls already queued for the writer finish (and commit) before the database closes.
+    writer.Stop();
+    scheduleThread.join();
   } catch (const std::exception& e) {
     engine::LogError("raid_server: ", e.what());
     return 1;

@@ -82,15 +82,32 @@ Fighter FighterFor(const GameData& data, const EquippedSet& set) {
   return f;
 }
 
-// Fights one raid whose battle time has come and stores every participant's result.
-void FightOne(Connection& db, const GameData& data, const RaidRow& raid) {
+// A raid's battle, fought but not stored yet.
+struct FoughtRaid {
+  std::vector<std::int64_t> participants;  // join order
+  struct Result {
+    std::int64_t playerId;
+    std::int32_t rank;
+    std::int64_t damage;
+    std::string record;  // the ended-raid record as JSON
+  };
+  std::vector<Result> results;
+  bool bossDefeated = false;
+};
+
+// Fights one raid whose battle time has come, from a snapshot of its
+// participants and their equipment; needs no write lock.
+FoughtRaid FightOne(Connection& db, const GameData& data, const RaidRow& raid) {
   struct Entry {
     std::int64_t playerId;
     EquippedSet equipped;
   };
   std::vector<Entry> entries;
-  for (std::int64_t playerId : raids_store::Participants(db, raid.id)) {
-    entries.push_back({playerId, LoadEquipped(db, data, playerId)});
+  FoughtRaid fought;
+  {
+    ReadTransaction snapshot(db);
+    fought.participants = raids_store::Participants(db, raid.id);
+    for (std::int64_t playerId : fought.participants) entries.push_back({playerId, LoadEquipped(db, data, playerId)});
   }
 
   const BossMasterData* bossMaster = data.Boss(raid.bossId);
@@ -129,12 +146,10 @@ void FightOne(Connection& db, const GameData& data, const RaidRow& raid) {
     record.weapon = entries[i].equipped.weapon;
     record.armors = entries[i].equipped.armors;
     record.history = std::move(result.participants[i].history);
-    raids_store::StoreResult(db, raid.id, entries[i].playerId, rank, result.participants[i].damage,
-                             ToJsonText(record));
+    fought.results.push_back({entries[i].playerId, rank, result.participants[i].damage, ToJsonText(record)});
   }
-  raids_store::MarkFought(db, raid.id, result.bossDefeated);
-  engine::Log("raid ", raid.id, " fought: ", entries.size(), " participants, boss ",
-              result.bossDefeated ? "defeated" : "survived");
+  fought.bossDefeated = result.bossDefeated;
+  return fought;
 }
 
 }  // namespace
@@ -162,13 +177,24 @@ int RunRaidSchedule(Connection& db, const GameData& data, std::int64_t now, std:
     }
     tx.Commit();
   }
-  // One transaction per raid: a crash between two leaves each raid either fought or not.
+  // The battle is simulated first and then stored in one short transaction per
+  // raid (a crash between two leaves each raid either fought or not), so the
+  // writers wait for the storing only. If the raid was fought meanwhile or its
+  // entries changed, it is looked at again.
   for (;;) {
+    auto due = raids_store::NextDueBattle(db, now);
+    if (!due) break;
+    FoughtRaid battle = FightOne(db, data, *due);
     WriteTransaction tx(db);
-    auto raid = raids_store::NextDueBattle(db, now);
-    if (!raid) break;
-    FightOne(db, data, *raid);
+    auto still = raids_store::NextDueBattle(db, now);
+    if (!still || still->id != due->id || raids_store::Participants(db, due->id) != battle.participants) continue;
+    for (const FoughtRaid::Result& r : battle.results) {
+      raids_store::StoreResult(db, due->id, r.playerId, r.rank, r.damage, r.record);
+    }
+    raids_store::MarkFought(db, due->id, battle.bossDefeated);
     tx.Commit();
+    engine::Log("raid ", due->id, " fought: ", battle.participants.size(), " participants, boss ",
+                battle.bossDefeated ? "defeated" : "survived");
     ++fought;
   }
   return fought;

@@ -1,6 +1,7 @@
 #include "server/router.h"
 
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/log.h"
@@ -62,29 +63,40 @@ Router::Router(ServerState& state) : state_(state) {
   }
 }
 
-bool Router::IsReadOnly(const std::string& method, const std::string& target) const {
+bool Router::MayWrite(const std::string& method, const std::string& target) const {
   auto it = routes_.find({method, target.substr(0, target.find('?'))});
-  return it != routes_.end() && it->second.readOnly;
+  return it != routes_.end() && !it->second.readOnly;
 }
 
-ApiReply Router::Handle(const ApiRequest& request) {
+const Router::Route* Router::Find(const ApiRequest& request) const {
+  // The query (if any) is not part of the route.
+  auto it = routes_.find({request.method, request.target.substr(0, request.target.find('?'))});
+  return it == routes_.end() ? nullptr : &it->second;
+}
+
+ApiReply Router::Handle(const ApiRequest& request) { return Run(request, Find(request), nullptr); }
+
+ApiReply Router::Handle(const ApiRequest& request, Connection& db) { return Run(request, Find(request), &db); }
+
+ApiReply Router::Run(const ApiRequest& request, const Route* route, Connection* db) {
   try {
-    // The query (if any) is not part of the route.
-    std::string path = request.target.substr(0, request.target.find('?'));
-    auto it = routes_.find({request.method, path});
-    if (it == routes_.end()) throw errors::NotFound();
+    if (!route) throw errors::NotFound();
     if (state_.config.maintenance) throw errors::Maintenance();
+    auto run = [&](Connection& on) {
+      ApiCall call{state_, on, request, static_cast<std::int64_t>(std::time(nullptr)), 0, {}};
+      if (route->needsSession) Authenticate(call);
+      ApiReply reply;
+      reply.body = route->handler(call);
+      reply.setCookie = std::move(call.setCookie);
+      return reply;
+    };
+    // Inside a batch a call is not run again: a conflict there fails the
+    // batch's whole transaction, which only its owner can run again.
+    if (db) return run(*db);
     auto lease = state_.db.Acquire();
     // A call whose transaction raced another (PostgreSQL's serialisation
     // failures) runs again from the start, session check included.
-    return RunWithRetries([&] {
-      ApiCall call{state_, *lease, request, static_cast<std::int64_t>(std::time(nullptr)), 0, {}};
-      if (it->second.needsSession) Authenticate(call);
-      ApiReply reply;
-      reply.body = it->second.handler(call);
-      reply.setCookie = std::move(call.setCookie);
-      return reply;
-    });
+    return RunWithRetries([&] { return run(*lease); });
   } catch (const ApiError& error) {
     return ErrorReply(error);
   } catch (const StorageBusy& busy) {

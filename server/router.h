@@ -1,6 +1,6 @@
 // Maps an HTTP request to its API by the catalogue's paths and methods, checks
 // maintenance and the session, runs the handler and turns every failure into
-// an error record. Runs on a storage worker thread.
+// an error record. Runs on an I/O thread (reads) or the writer (WriteBatcher).
 #pragma once
 
 #include <map>
@@ -22,9 +22,14 @@ class Router {
   // Routes every catalogue row that has a handler; throws if a called API has no row.
   explicit Router(ServerState& state);
 
+  // On a connection of the database's pool; a call that raced another
+  // (StorageConflict) is run again, up to 8 times in all.
   ApiReply Handle(const ApiRequest& request);
-  // Whether the request's API only reads (and may run beside a waiting writer).
-  bool IsReadOnly(const std::string& method, const std::string& target) const;
+  // On `db`, which may hold a BatchTransaction the call's writes join; run once.
+  ApiReply Handle(const ApiRequest& request, Connection& db);
+  // Whether the request's API may write (and so goes to the writer); unknown
+  // paths and the list APIs do not.
+  bool MayWrite(const std::string& method, const std::string& target) const;
 
  private:
   struct Route {
@@ -33,6 +38,9 @@ class Router {
     bool needsSession;
     bool readOnly;
   };
+  const Route* Find(const ApiRequest& request) const;
+  ApiReply Run(const ApiRequest& request, const Route* route, Connection* db);
+
   ServerState& state_;
   std::map<std::pair<std::string, std::string>, Route> routes_;  // (method, path)
 };

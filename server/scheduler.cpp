@@ -2,7 +2,9 @@
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <algorithm>
 #include <chrono>
@@ -16,14 +18,14 @@ namespace raid_server {
 namespace asio = boost::asio;
 
 Scheduler::Scheduler(asio::io_context& io, asio::thread_pool& workers, ServerState& state)
-    : io_(io), workers_(workers), state_(state), timer_(io) {}
+    : io_(io), workers_(workers), state_(state), timer_(asio::make_strand(io)) {}
 
 void Scheduler::Start() {
   // Check often enough for the shortest configured period, at most once every 100 ms.
   std::int64_t shortest = std::min(state_.config.raidEvery, std::max<std::int64_t>(1, state_.config.battleDelay));
   auto period = std::chrono::milliseconds(std::clamp<std::int64_t>(shortest * 1000 / 4, 100, 1000));
   asio::co_spawn(
-      io_,
+      timer_.get_executor(),
       [this, period]() -> asio::awaitable<void> {
         while (!stopped_) {
           co_await asio::co_spawn(
@@ -58,7 +60,7 @@ void Scheduler::Start() {
 
 void Scheduler::Stop() {
   stopped_ = true;
-  timer_.cancel();
+  asio::post(timer_.get_executor(), [this] { timer_.cancel(); });
 }
 
 }  // namespace raid_server

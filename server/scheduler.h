@@ -1,8 +1,10 @@
 // Runs the raid schedule on a timer: opens upcoming raids and fights the ones
 // whose battle time has come, in the one process that holds the database's
-// schedule lock. The work itself runs on the storage workers.
+// schedule lock. The work itself runs on `workers` (not on the I/O threads);
+// battles are simulated before the write lock is taken.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <utility>
 
@@ -25,7 +27,7 @@ class Scheduler {
   boost::asio::thread_pool& workers_;
   ServerState& state_;
   boost::asio::steady_timer timer_;
-  bool stopped_ = false;
+  std::atomic<bool> stopped_ = false;
   std::int64_t nextSessionSweep_ = 0;  // touched only by the schedule step, one at a time
 };
 

@@ -90,6 +90,10 @@ CREATE UNIQUE INDEX players_by_name_key ON players(name_key);
 ALTER TABLE sessions ADD COLUMN login_seq INTEGER NOT NULL DEFAULT 0;
 CREATE INDEX sessions_by_player_login ON sessions(player_id, login_seq);
 )sql",
+    // 5: registering again from a device finds its players by index, not by reading them all.
+    R"sql(
+CREATE INDEX players_by_device ON players(unique_id);
+)sql",
 };
 
 constexpr int kSchemaVersion = static_cast<int>(sizeof(kMigrations) / sizeof(kMigrations[0]));
@@ -166,16 +170,41 @@ WriteTransaction::WriteTransaction(Connection& connection, Isolation isolation)
 
 WriteTransaction::WriteTransaction(Connection& connection, std::chrono::milliseconds wait, Isolation isolation)
     : connection_(connection) {
+  if (connection_.inBatch_) {
+    nested_ = true;
+    connection_.Savepoint();
+    return;
+  }
   connection_.BeginWrite(wait, isolation);
 }
 
 WriteTransaction::~WriteTransaction() {
-  if (!done_) connection_.Rollback();
+  if (done_) return;
+  if (nested_) {
+    connection_.RollbackToSavepoint();
+  } else {
+    connection_.Rollback();
+  }
 }
 
 void WriteTransaction::Commit() {
-  connection_.Commit();
+  if (nested_) {
+    connection_.ReleaseSavepoint();
+  } else {
+    connection_.Commit();
+  }
   done_ = true;
+}
+
+BatchTransaction::BatchTransaction(Connection& connection) : connection_(connection), tx_(connection) {
+  connection_.inBatch_ = true;
+}
+
+BatchTransaction::~BatchTransaction() { connection_.inBatch_ = false; }
+
+void BatchTransaction::Commit() {
+  connection_.inBatch_ = false;
+  tx_.Commit();
 }
 
 ReadTransaction::ReadTransaction(Connection& connection) : connection_(connection) { connection_.BeginRead(); }
@@ -202,6 +231,11 @@ Database::~Database() = default;
 std::unique_ptr<Connection> Database::Open() {
   if (dialect_ == Dialect::Postgres) return OpenPostgres(location_, writeWait_);
   return OpenSqlite(location_, writeLock_, writeWait_);
+}
+
+std::unique_ptr<WriterUpkeep> Database::UpkeepFor(Connection& writer) {
+  if (dialect_ == Dialect::Sqlite) return MakeSqliteCheckpointer(*this, writer);
+  return nullptr;
 }
 
 void Database::Migrate(Connection& connection) {

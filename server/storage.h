@@ -1,4 +1,4 @@
-// Storage: one connection per worker thread, prepared statements only,
+// Storage: a connection per thread that uses it, prepared statements only,
 // transactions that serialise every read-then-write, and the schema. The
 // statements themselves live with their tables in server/storage/*_store.
 //
@@ -9,7 +9,8 @@
 // storage_postgres.cpp maps the parameters and the schema's types.
 //
 // Every state change runs inside a WriteTransaction. On SQLite that is BEGIN
-// IMMEDIATE behind one mutex of the process: the write lock is held from the
+// IMMEDIATE behind one mutex of the process (handed out in arrival order,
+// FairTimedMutex): the write lock is held from the
 // first read, so two requests that read and then write the same rows (two
 // getReward calls, two enhancements) run one after the other. On PostgreSQL
 // it is a SERIALIZABLE transaction: the outcome is that of some serial order,
@@ -19,6 +20,10 @@
 // A writer waits for locks a bounded time (the database's write wait) and then
 // fails with StorageBusy rather than hold its worker: the caller answers
 // "busy, try again". Reads take no lock and never wait for a writer.
+//
+// Inside a BatchTransaction (group commit, SQLite) a WriteTransaction is a
+// savepoint of the batch: its Commit releases the savepoint into the batch,
+// and destruction without Commit undoes only what it did.
 #pragma once
 
 #include <chrono>
@@ -31,6 +36,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "server/fair_mutex.h"
 
 namespace raid_server {
 
@@ -119,6 +126,8 @@ class Connection {
   virtual void ExecScript(const char* sql) = 0;
   // Rows changed by the last statement that ran.
   virtual int Changes() const = 0;
+  // Whether a transaction is open (false once the database has ended one by itself).
+  virtual bool InTransaction() const = 0;
   // Resets every cached statement so none holds a read cursor open.
   void ResetAll();
   // False once the connection is lost for good (the server went away).
@@ -135,13 +144,19 @@ class Connection {
   // Never throws: a transaction the database has ended already is simply gone.
   virtual void Rollback() = 0;
   virtual std::chrono::milliseconds WriteWait() const = 0;
+  // A savepoint of the open transaction, and its two ends.
+  virtual void Savepoint() = 0;
+  virtual void ReleaseSavepoint() = 0;
+  virtual void RollbackToSavepoint() = 0;
   // Backends drop their statements before they close the connection under them.
   void DropStatements() { statements_.clear(); }
 
  private:
   friend class WriteTransaction;
   friend class ReadTransaction;
+  friend class BatchTransaction;
   std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
+  bool inBatch_ = false;
 };
 
 // Begins the write transaction on construction; rolls back on destruction
@@ -161,6 +176,23 @@ class WriteTransaction {
  private:
   Connection& connection_;
   bool done_ = false;
+  bool nested_ = false;  // a savepoint of a BatchTransaction
+};
+
+// One write transaction for several callers' WriteTransactions (group commit):
+// each of them becomes a savepoint, and what they released is durable only
+// once Commit returns.
+class BatchTransaction {
+ public:
+  explicit BatchTransaction(Connection& connection);
+  ~BatchTransaction();
+  BatchTransaction(const BatchTransaction&) = delete;
+  BatchTransaction& operator=(const BatchTransaction&) = delete;
+  void Commit();
+
+ private:
+  Connection& connection_;
+  WriteTransaction tx_;
 };
 
 // A consistent snapshot for multi-statement reads; never waits for writers.
@@ -176,6 +208,19 @@ class ReadTransaction {
 };
 
 class ScheduleLock;
+
+// What a store does beside a connection that commits batch after batch (the
+// WriteBatcher's). SQLite: that connection never checkpoints the WAL inside
+// its commits; a thread of its own does, and the WAL is started over between
+// two batches once it has grown past 4,096 pages.
+class WriterUpkeep {
+ public:
+  virtual ~WriterUpkeep() = default;
+  // After each committed batch.
+  virtual void Committed() = 0;
+  // Between two batches, no transaction open on the writer's connection.
+  virtual void BetweenBatches() = 0;
+};
 
 // Opens connections on demand and hands them out one caller at a time.
 class Database {
@@ -211,6 +256,9 @@ class Database {
   // caller (the scheduler).
   bool HoldsScheduleLock();
 
+  // The upkeep for `writer`, which must outlive it; null when the store needs none.
+  std::unique_ptr<WriterUpkeep> UpkeepFor(Connection& writer);
+
  private:
   std::unique_ptr<Connection> Open();
   void Migrate(Connection& connection);
@@ -218,7 +266,7 @@ class Database {
   std::string location_;
   Dialect dialect_;
   std::chrono::milliseconds writeWait_;
-  std::timed_mutex writeLock_;  // SQLite: the writers of this process queue here
+  FairTimedMutex writeLock_;  // SQLite: the writers of this process queue here
   std::mutex mutex_;
   std::vector<std::unique_ptr<Connection>> idle_;
   std::unique_ptr<ScheduleLock> scheduleLock_;

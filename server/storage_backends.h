@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "server/storage.h"
@@ -12,8 +11,14 @@ namespace raid_server {
 
 // An SQLite connection to `path`; its write transactions hold `writeLock`
 // (shared by the process's connections to the file) as well as SQLite's lock.
-std::unique_ptr<Connection> OpenSqlite(const std::string& path, std::timed_mutex& writeLock,
+std::unique_ptr<Connection> OpenSqlite(const std::string& path, FairTimedMutex& writeLock,
                                        std::chrono::milliseconds writeWait);
+
+// The WAL's checkpoints for `writer`, a connection of `db` that commits batch
+// after batch: its own commits no longer checkpoint, a thread with a
+// connection of its own does, and the WAL is restarted between two batches
+// once it is long.
+std::unique_ptr<WriterUpkeep> MakeSqliteCheckpointer(Database& db, Connection& writer);
 
 // A PostgreSQL connection to the postgresql:// address `url`.
 std::unique_ptr<Connection> OpenPostgres(const std::string& url, std::chrono::milliseconds writeWait);

@@ -137,6 +137,8 @@ class PgConnection final : public Connection {
   }
 
   int Changes() const override { return changes_; }
+  // A transaction that failed (and waits for its ROLLBACK) counts as ended.
+  bool InTransaction() const override { return !committing_ && PQtransactionStatus(conn_) == PQTRANS_INTRANS; }
   // A connection left inside a transaction (a begin that failed halfway) is not reused either.
   bool Usable() const override {
     return PQstatus(conn_) == CONNECTION_OK && (committing_ || PQtransactionStatus(conn_) == PQTRANS_IDLE);
@@ -212,6 +214,19 @@ class PgConnection final : public Connection {
   }
 
   std::chrono::milliseconds WriteWait() const override { return writeWait_; }
+
+  // Rolling back to a savepoint mends a statement that failed on its own, not
+  // a serialisation failure: that transaction must run again as a whole.
+  void Savepoint() override { ExecScript("SAVEPOINT call"); }
+  void ReleaseSavepoint() override {
+    ResetAll();
+    ExecScript("RELEASE SAVEPOINT call");
+  }
+  void RollbackToSavepoint() override {
+    ResetAll();
+    Settle();
+    PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT call; RELEASE SAVEPOINT call"));
+  }
 
  private:
   // Reads the answers of a command sent without waiting (EndRead).

@@ -2,6 +2,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <thread>
+
+#include "engine/log.h"
 
 #include "server/storage_backends.h"
 
@@ -62,7 +67,7 @@ class SqliteStatement final : public Statement {
 
 class SqliteConnection final : public Connection {
  public:
-  SqliteConnection(const std::string& path, std::timed_mutex& writeLock, std::chrono::milliseconds writeWait)
+  SqliteConnection(const std::string& path, FairTimedMutex& writeLock, std::chrono::milliseconds writeWait)
       : writeLock_(writeLock, std::defer_lock), writeWait_(writeWait) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
@@ -92,6 +97,7 @@ class SqliteConnection final : public Connection {
   }
 
   int Changes() const override { return sqlite3_changes(db_); }
+  bool InTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
 
  protected:
   std::unique_ptr<Statement> Compile(std::string_view sql) override {
@@ -120,9 +126,11 @@ class SqliteConnection final : public Connection {
     throw StorageError("exec: " + why);
   }
 
+  // Transaction control is prepared once per connection like every statement:
+  // parsing it for each call was a measurable part of a short request.
   void Commit() override {
     ResetAll();
-    ExecScript("COMMIT");
+    Prepare("COMMIT").Run();
     writeLock_.unlock();
   }
 
@@ -136,26 +144,127 @@ class SqliteConnection final : public Connection {
     if (writeLock_.owns_lock()) writeLock_.unlock();
   }
 
-  void BeginRead() override { ExecScript("BEGIN DEFERRED"); }
+  void BeginRead() override { Prepare("BEGIN DEFERRED").Run(); }
 
   void EndRead() override {
     ResetAll();
-    ExecScript("COMMIT");
+    Prepare("COMMIT").Run();
   }
 
   std::chrono::milliseconds WriteWait() const override { return writeWait_; }
 
+  void Savepoint() override { Prepare("SAVEPOINT call").Run(); }
+  void ReleaseSavepoint() override {
+    ResetAll();
+    Prepare("RELEASE call").Run();
+  }
+  void RollbackToSavepoint() override {
+    try {
+      ResetAll();
+      Prepare("ROLLBACK TO call").Run();
+      Prepare("RELEASE call").Run();
+    } catch (const StorageError&) {
+      // The transaction is gone already (e.g. SQLite rolled it back itself).
+    }
+  }
+
  private:
   sqlite3* db_ = nullptr;
-  std::unique_lock<std::timed_mutex> writeLock_;
+  std::unique_lock<FairTimedMutex> writeLock_;
   std::chrono::milliseconds writeWait_;
+};
+
+constexpr int kCommitsPerCheckpoint = 8;
+constexpr auto kCheckpointEvery = std::chrono::milliseconds(500);  // at the latest, when anything was committed
+// Past this many WAL frames (4 KiB pages) the WAL is started over. Readers that
+// never all pause leave a PASSIVE checkpoint always a little behind the writer,
+// and a WAL that only grows makes every read and checkpoint slower.
+constexpr std::int64_t kRestartFrames = 4096;
+
+class SqliteCheckpointer final : public WriterUpkeep {
+ public:
+  SqliteCheckpointer(Database& db, Connection& writer)
+      : writer_(writer), lease_(db.Acquire()) {
+    writer_.ExecScript("PRAGMA wal_autocheckpoint=0");
+    thread_ = std::thread([this] { Run(); });
+  }
+
+  ~SqliteCheckpointer() override {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+    try {
+      writer_.ExecScript("PRAGMA wal_autocheckpoint=1000");  // the connection goes back to the pool
+    } catch (const StorageError&) {
+    }
+  }
+
+  void Committed() override {
+    bool checkpoint = false;
+    {
+      std::lock_guard lock(mutex_);
+      checkpoint = ++commitsSinceCheckpoint_ >= kCommitsPerCheckpoint;
+    }
+    if (checkpoint) wake_.notify_one();
+  }
+
+  void BetweenBatches() override {
+    if (!restartWanted_.exchange(false)) return;
+    try {
+      // Copies what the checkpoint thread has not, waits for the readers
+      // still on old frames (reads are short) and begins the WAL again.
+      writer_.Prepare("PRAGMA wal_checkpoint(RESTART)").Run();
+    } catch (const StorageError& error) {
+      engine::LogWarning("checkpoint: ", error.what());
+    }
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+      wake_.wait_for(lock, kCheckpointEvery,
+                     [this] { return stopping_ || commitsSinceCheckpoint_ >= kCommitsPerCheckpoint; });
+      if (commitsSinceCheckpoint_ == 0) continue;
+      commitsSinceCheckpoint_ = 0;
+      lock.unlock();
+      try {
+        // PASSIVE: copies what no reader still needs, never waits for the writer or readers.
+        Statement& passive = lease_->Prepare("PRAGMA wal_checkpoint(PASSIVE)");
+        const std::int64_t frames = passive.Step() ? passive.Int(1) : 0;
+        passive.Reset();
+        // Starting the WAL over needs a moment with no writer: the writer
+        // itself does it between two batches.
+        if (frames > kRestartFrames) restartWanted_ = true;
+      } catch (const StorageError& error) {
+        engine::LogWarning("checkpoint: ", error.what());
+      }
+      lock.lock();
+    }
+  }
+
+  Connection& writer_;
+  Database::Lease lease_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  int commitsSinceCheckpoint_ = 0;
+  std::atomic<bool> restartWanted_ = false;
+  std::thread thread_;
 };
 
 }  // namespace
 
-std::unique_ptr<Connection> OpenSqlite(const std::string& path, std::timed_mutex& writeLock,
+std::unique_ptr<Connection> OpenSqlite(const std::string& path, FairTimedMutex& writeLock,
                                        std::chrono::milliseconds writeWait) {
   return std::make_unique<SqliteConnection>(path, writeLock, writeWait);
+}
+
+std::unique_ptr<WriterUpkeep> MakeSqliteCheckpointer(Database& db, Connection& writer) {
+  return std::make_unique<SqliteCheckpointer>(db, writer);
 }
 
 }  // namespace raid_server

@@ -1,14 +1,37 @@
 #!/usr/bin/env bash
-# Load test of raid_server: login + getEquipList at 64 and 256 connections,
-# then nginx serving a static file of the equipment list's size on this
-# machine as the upper bound. Prints requests/s, p99 latency and errors.
+# Load test of raid_server beside nginx, in the same run on the same cores:
+# login + getEquipList (1:1 and 1:9) at 64 and 256 connections, full speed and
+# at a fixed request rate, against nginx serving a JSON file of the equipment
+# list's size. Prints requests/s, latency percentiles, errors and the ratio.
+#
 # usage: bench/load/run.sh [BUILD_DIR]   (default build-release; built if missing)
+# Settings (environment):
+#   SERVER_CPUS  cores for raid_server and nginx, each in turn (default 12-13)
+#   LOAD_CPUS    cores for wrk (default 14); wrk runs one thread per core
+#   PLAYERS      players registered before the load (default 10000, at most 100000)
+#   LOAD_PLAYERS of them, how many the load logs in with (default 512)
+#   RATE         requests/s of the fixed-rate runs (default 20000)
+#   DURATION     per run (default 10s); REPEAT runs of each (default 2)
+# The fixed rate is paced by wrk's Lua delay() (wrk2 is not packaged): every
+# connection waits C/RATE between requests, in whole milliseconds, so the rate
+# reached is printed. The server runs with its account limits as shipped
+# (login lockout, registration limits, 5 sessions per player); only the
+# registration step before the load raises the registration limits.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-root=$(pwd)
 build=${1:-build-release}
+server_cpus=${SERVER_CPUS:-12-13}
+load_cpus=${LOAD_CPUS:-14}
+players=${PLAYERS:-10000}
+load_players=${LOAD_PLAYERS:-512}
+rate=${RATE:-20000}
 duration=${DURATION:-10s}
-threads=${THREADS:-4}
+repeat=${REPEAT:-2}
+[ "$load_players" -le "$players" ] || load_players=$players
+
+count_cpus() { taskset -c "$1" nproc; }
+wrk_threads=$(count_cpus "$load_cpus")
+server_ncpu=$(count_cpus "$server_cpus")
 
 need=()
 command -v wrk >/dev/null || need+=(wrk)
@@ -25,36 +48,50 @@ work=$(mktemp -d /tmp/raid_load.XXXXXX)
 chmod 755 "$work"  # nginx workers run as an unprivileged user
 server_pid=""
 nginx_pid=""
+stop() {  # pid variable name
+  local pid=${!1}
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+  eval "$1=''"
+}
 cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
-  [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null || true
+  stop server_pid
+  stop nginx_pid
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# The request log goes to a file: the terminal would be the bottleneck. One
-# account logs in from every connection, so it may keep that many sessions.
-"$build/server/raid_server" --port 0 --db "$work/load.db" --sessions-per-player 1000 --max-per-address 1024 >"$work/server.out" 2>"$work/server.log" &
-server_pid=$!
-for _ in $(seq 50); do grep -q '^listening on' "$work/server.out" 2>/dev/null && break; sleep 0.1; done
-port=$(awk '/^listening on/ {print $3}' "$work/server.out")
-base="http://127.0.0.1:$port/vtx-api-0.0.1-SNAPSHOT"
+start_server() {  # extra flags...
+  : >"$work/server.out"
+  # The request log goes to a file: the terminal would be the bottleneck.
+  taskset -c "$server_cpus" "$build/server/raid_server" --port 0 --db "$work/load.db" --max-per-address 1024 "$@" \
+    >"$work/server.out" 2>>"$work/server.log" &
+  server_pid=$!
+  for _ in $(seq 100); do grep -q '^listening on' "$work/server.out" 2>/dev/null && break; sleep 0.1; done
+  port=$(awk '/^listening on/ {print $3}' "$work/server.out")
+  [ -n "$port" ] || { tail -5 "$work/server.log" >&2; exit 1; }
+  base="http://127.0.0.1:$port/vtx-api-0.0.1-SNAPSHOT"
+}
 
-unique_id="load-device"
-user_id=$(curl -sf -H 'Content-Type: application/json' \
-  -d "{\"uniqueId\":\"$unique_id\",\"userName\":\"load\"}" "$base/user/register" |
-  sed -n 's/.*"userId":"\([0-9a-f]*\)".*/\1/p')
+# Registration, with its limits raised for this step only.
+start_server --register-per-address "$players" --register-per-device 3
+started=$(date +%s.%N)
+python3 bench/load/populate.py "$base" "$players" "$load_players" "$work/players.txt"
+echo "registered $players players in $(echo "$(date +%s.%N) - $started" | bc | cut -c1-6) s"
+stop server_pid
+start_server
+
+read -r _ device user < <(head -1 "$work/players.txt")
 cookie=$(curl -sf -D - -o /dev/null -H 'Content-Type: application/json' \
-  -d "{\"uniqueId\":\"$unique_id\",\"userId\":\"$user_id\"}" "$base/user/login" |
+  -d "{\"uniqueId\":\"$device\",\"userId\":\"$user\"}" "$base/user/login" |
   sed -n 's/.*\(JSESSIONID=[0-9a-f]*\).*/\1/p')
 curl -sf -H "Cookie: $cookie" "$base/equip/list" >"$work/equip.json"
 size=$(stat -c %s "$work/equip.json")
 
-mkdir -p "$work/www/vtx-api-0.0.1-SNAPSHOT/equip"
+mkdir -p "$work/www/vtx-api-0.0.1-SNAPSHOT/equip" "$work/tmp"
 cp "$work/equip.json" "$work/www/vtx-api-0.0.1-SNAPSHOT/equip/list"
 nginx_port=$((port + 1))
 cat >"$work/nginx.conf" <<CONF
-worker_processes auto;
+worker_processes $server_ncpu;
 daemon off;
 pid $work/nginx.pid;
 error_log $work/nginx_error.log;
@@ -69,28 +106,48 @@ http {
   server { listen 127.0.0.1:$nginx_port; root $work/www; }
 }
 CONF
-mkdir -p "$work/tmp"
-"$nginx_bin" -c "$work/nginx.conf" -p "$work" &
+taskset -c "$server_cpus" "$nginx_bin" -c "$work/nginx.conf" -p "$work" &
 nginx_pid=$!
 sleep 0.5
 
-summary() {  # label, wrk output
-  local rps p99 non2xx sockerr
+# label, wrk output; sets $rps
+summary() {
+  local p50 p90 p99 non2xx sockerr mix
   rps=$(awk '/Requests\/sec/ {print $2}' <<<"$2")
+  p50=$(awk '$1 == "50%" {print $2}' <<<"$2")
+  p90=$(awk '$1 == "90%" {print $2}' <<<"$2")
   p99=$(awk '$1 == "99%" {print $2}' <<<"$2")
   non2xx=$(awk '/Non-2xx/ {print $5}' <<<"$2")
   sockerr=$(awk -F'Socket errors: ' '/Socket errors/ {print $2}' <<<"$2")
-  printf '%-44s %10s req/s   p99 %8s   non-2xx %s   socket errors %s\n' "$1" "$rps" "$p99" "${non2xx:-0}" "${sockerr:-none}"
+  mix=$(sed -n 's/^mix: //p' <<<"$2")
+  printf '%-40s %9s req/s  p50 %7s  p90 %7s  p99 %7s  non-2xx %s  socket errors %s%s\n' "$1" "$rps" "$p50" "$p90" \
+    "$p99" "${non2xx:-0}" "${sockerr:-none}" "${mix:+  ($mix)}"
 }
 
-echo "equipment list body: $size bytes; $threads wrk threads, $duration per run; $(nproc) CPUs"
+load() {  # connections, relogin, rate (0: full speed)
+  taskset -c "$load_cpus" wrk -t"$wrk_threads" -c"$1" -d"$duration" --latency -s bench/load/login_equip.lua \
+    "http://127.0.0.1:$port" -- "$work/players.txt" "$2" "$wrk_threads" "$3" "$1"
+}
+
+static() {  # connections, rate (0: full speed)
+  taskset -c "$load_cpus" wrk -t"$wrk_threads" -c"$1" -d"$duration" --latency -s bench/load/paced.lua \
+    "http://127.0.0.1:$nginx_port/vtx-api-0.0.1-SNAPSHOT/equip/list" -- "$2" "$1"
+}
+
+echo "equipment list body: $size bytes; $players players registered, $load_players in the load;" \
+  "server and nginx on cores $server_cpus, wrk ($wrk_threads threads) on $load_cpus; $duration per run"
 for c in 64 256; do
-  out=$(wrk -t"$threads" -c"$c" -d"$duration" --latency -s bench/load/login_equip.lua "http://127.0.0.1:$port" \
-    -- "$unique_id" "$user_id" 1)
-  summary "raid_server login+getEquipList 1:1, c=$c" "$out"
-  out=$(wrk -t"$threads" -c"$c" -d"$duration" --latency -s bench/load/login_equip.lua "http://127.0.0.1:$port" \
-    -- "$unique_id" "$user_id" 9)
-  summary "raid_server login+getEquipList 1:9, c=$c" "$out"
-  out=$(wrk -t"$threads" -c"$c" -d"$duration" --latency "http://127.0.0.1:$nginx_port/vtx-api-0.0.1-SNAPSHOT/equip/list")
-  summary "nginx static file ($size bytes), c=$c" "$out"
+  for run in $(seq "$repeat"); do
+    summary "raid_server 1:1, c=$c, run $run" "$(load "$c" 1 0)"
+    server_rps=$rps
+    summary "nginx static file, c=$c, run $run" "$(static "$c" 0)"
+    echo "    ratio raid_server / nginx: $(echo "scale=3; $server_rps / $rps" | bc)"
+  done
+  summary "raid_server 1:9, c=$c" "$(load "$c" 9 0)"
+  for run in $(seq "$repeat"); do
+    summary "raid_server 1:1 at $rate/s, c=$c, run $run" "$(load "$c" 1 "$rate")"
+    summary "nginx at $rate/s, c=$c, run $run" "$(static "$c" "$rate")"
+  done
 done
+errors=$(grep -c ' 5[0-9][0-9] ' "$work/server.log" || true)
+echo "server answers 5xx in the request log: $errors"

@@ -135,6 +135,50 @@ bool ReadValue(const Json& value, T& out) {
   return true;
 }
 
+// Compact text written straight from the fields, without building a JSON
+// value first: the same bytes as WriteText(-1, ...), for a fraction of the
+// allocations. A string that is not valid UTF-8 goes through the JSON library,
+// so it is replaced the same way.
+void AppendText(std::string& out, std::int32_t value);
+void AppendText(std::string& out, bool value);
+void AppendText(std::string& out, const std::string& value);
+// `,"key":` (without the comma for the first member).
+void AppendKey(std::string& out, const char* key, bool first);
+
+template <Record T>
+void AppendText(std::string& out, const T& record);
+template <class T>
+void AppendText(std::string& out, const std::vector<T>& list);
+
+template <IntEnum E>
+void AppendText(std::string& out, E value) {
+  AppendText(out, static_cast<std::int32_t>(value));
+}
+
+template <class T>
+void AppendText(std::string& out, const std::vector<T>& list) {
+  out.push_back('[');
+  bool first = true;
+  for (const T& item : list) {
+    if (!first) out.push_back(',');
+    first = false;
+    AppendText(out, item);
+  }
+  out.push_back(']');
+}
+
+template <Record T>
+void AppendText(std::string& out, const T& record) {
+  out.push_back('{');
+  bool first = true;
+  T::Fields(record, [&out, &first](const char* key, const auto& field) {
+    AppendKey(out, key, first);
+    first = false;
+    AppendText(out, field);
+  });
+  out.push_back('}');
+}
+
 template <Record T>
 std::string WriteRecordText(int indent, const T& record) {
   return WriteText(
@@ -146,7 +190,10 @@ std::string WriteRecordText(int indent, const T& record) {
 // Compact UTF-8 text of a record.
 template <json_fields::Record T>
 std::string ToJsonText(const T& record) {
-  return json_fields::WriteRecordText(-1, record);
+  std::string out;
+  out.reserve(256);
+  json_fields::AppendText(out, record);
+  return out;
 }
 
 // The same text indented by four spaces, for files people read.

@@ -310,6 +310,42 @@ TEST(RecordTextTest, InvalidUtf8InAFieldDoesNotThrowOnWrite) {
   EXPECT_TRUE(ParseRecord(text, back));
 }
 
+// The compact writer works from the fields directly; its bytes must be the
+// JSON library's, escapes and the replacement of broken UTF-8 included.
+TEST(RecordTextTest, CompactTextIsTheJsonLibrarysTextByteForByte) {
+  std::string controls;
+  for (int c = 0; c < 0x20; ++c) controls.push_back(static_cast<char>(c));
+  const std::string names[] = {
+      "",
+      "plain",
+      "quote\" back\\slash /",
+      controls + "\x7f",
+      "たろう🐉",
+      "\xff",                 // not a UTF-8 byte
+      "ab\xe3\x81",          // cut short
+      "\xc0\xaf",            // overlong
+      "x\xed\xa0\x80y",     // a surrogate
+      "\xf4\x90\x80\x80",  // past U+10FFFF
+      "ok\xe3\x81\x82\x80\xe3\x81\x82",
+  };
+  for (const std::string& name : names) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    LoginApiResponse login;
+    login.userName = name;
+    login.code = -2147483647 - 1;
+    EXPECT_EQ(ToJsonText(login), json_fields::WriteRecordText(-1, login));
+  }
+  GetEndRaidListApiResponse list;
+  EndRaid raid;
+  raid.name = "灼熱の竜討伐";
+  raid.weapon = SampleWeapon();
+  raid.armors.resize(2);
+  raid.history = {{1, -70, 1}, {2, 2147483647, 2}};
+  list.raids = {raid, EndRaid{}};
+  EXPECT_EQ(ToJsonText(list), json_fields::WriteRecordText(-1, list));
+  EXPECT_EQ(ToJsonText(GetEndRaidListApiResponse{}), json_fields::WriteRecordText(-1, GetEndRaidListApiResponse{}));
+}
+
 TEST(SortedRewardsTest, OrdersByRankAndKeepsOrderOfEqualRanks) {
   RaidResponseData raid;
   raid.rewards = {{1, "c", 3, 10, 1, "", "", 0}, {2, "a1", 3, 1, 1, "", "", 0}, {3, "b", 3, 4, 1, "", "", 0},

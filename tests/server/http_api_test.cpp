@@ -709,7 +709,7 @@ TEST(StorageTest, AcknowledgedChangesSurviveAKill) {
   if (!testsupport::PostgresUnderTest()) {
     EXPECT_EQ(scalar("PRAGMA journal_mode"), "wal");
   }
-  EXPECT_EQ(scalar("SELECT version FROM schema_version"), "4");
+  EXPECT_EQ(scalar("SELECT version FROM schema_version"), "5");
   std::string token = a.cookie.substr(std::string("JSESSIONID=").size());
   EXPECT_EQ(scalar("SELECT count(*) FROM sessions WHERE token_hash = '" + token + "'"), "0");
   EXPECT_EQ(scalar("SELECT count(*) FROM players WHERE user_key_hash = '" + a.userId + "'"), "0");

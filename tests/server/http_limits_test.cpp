@@ -52,6 +52,8 @@ TEST(ConnectionLimitTest, ConnectionsOverACapAreRefusedWithABusyRecord) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flag);
     ServerProcess server({c.flag, c.value});
+    // The start-up probe's connection counts until the server has seen it close.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::vector<std::unique_ptr<RawSocket>> silent;
     for (int i = 0; i < 3; ++i) {
       silent.push_back(std::make_unique<RawSocket>(server.Port()));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <latch>
 #include <stdexcept>
 #include <thread>
@@ -12,6 +13,46 @@
 
 namespace raid_server {
 namespace {
+
+// A thread that takes the write lock again as soon as it lets go (the writer,
+// batch after batch) must not keep a second one out until its wait runs out.
+TEST(FairTimedMutexTest, AWaiterGetsTheLockFromAHolderThatRetakesItAtOnce) {
+  FairTimedMutex mutex;
+  std::atomic<bool> stop = false;
+  std::atomic<bool> started = false;
+  std::thread greedy([&] {
+    while (!stop) {
+      ASSERT_TRUE(mutex.try_lock_until(std::chrono::steady_clock::now() + std::chrono::seconds(30)));
+      started = true;
+      std::this_thread::yield();
+      mutex.unlock();
+    }
+  });
+  while (!started) std::this_thread::yield();
+  const bool got = mutex.try_lock_until(std::chrono::steady_clock::now() + std::chrono::seconds(20));
+  if (got) mutex.unlock();
+  stop = true;
+  greedy.join();
+  EXPECT_TRUE(got);
+}
+
+// A waiter that gave up leaves no hole in the line: the next one still gets its turn.
+TEST(FairTimedMutexTest, AWaiterThatGaveUpDoesNotBlockTheNext) {
+  FairTimedMutex mutex;
+  mutex.lock();
+  EXPECT_FALSE(mutex.try_lock());
+  EXPECT_FALSE(mutex.try_lock_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(5)));
+  std::atomic<bool> got = false;
+  std::thread next([&] {
+    got = mutex.try_lock_until(std::chrono::steady_clock::now() + std::chrono::seconds(20));
+    if (got) mutex.unlock();
+  });
+  mutex.unlock();
+  next.join();
+  EXPECT_TRUE(got);
+  EXPECT_TRUE(mutex.try_lock());
+  mutex.unlock();
+}
 
 class StorageFileTest : public TempDbTest {
  protected:
@@ -43,6 +84,55 @@ TEST_F(StorageFileTest, FailedTransactionLeavesNothingBehind) {
   EXPECT_EQ(Count(*lease, "SELECT count(*) FROM players"), 1);
 }
 
+// In a batch each call is a savepoint: a refused call undoes only its own
+// writes, and no call's writes are seen elsewhere before the batch commits.
+TEST_F(StorageFileTest, BatchKeepsReleasedCallsAndUndoesARefusedOne) {
+  Database db(path_);
+  auto lease = db.Acquire();
+  auto other = db.Acquire();
+  auto insert = [&](const char* name) {
+    lease->Prepare("INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES (?, 'd', ?, 0)")
+        .Bind(1, std::string("k-") + name)
+        .Bind(2, name)
+        .Run();
+  };
+  {
+    BatchTransaction batch(*lease);
+    {
+      WriteTransaction call(*lease);
+      insert("a");
+      call.Commit();
+    }
+    try {
+      WriteTransaction call(*lease);
+      insert("b");
+      insert("a");  // the name is taken
+      call.Commit();
+      FAIL() << "the UNIQUE constraint did not fire";
+    } catch (const StorageError&) {
+    }
+    {
+      WriteTransaction call(*lease);
+      insert("c");
+      call.Commit();
+    }
+    EXPECT_TRUE(lease->InTransaction());
+    EXPECT_EQ(Count(*other, "SELECT count(*) FROM players"), 0);
+    batch.Commit();
+  }
+  EXPECT_FALSE(lease->InTransaction());
+  EXPECT_EQ(Count(*other, "SELECT count(*) FROM players WHERE name IN ('a', 'c')"), 2);
+  EXPECT_EQ(Count(*other, "SELECT count(*) FROM players WHERE name = 'b'"), 0);
+  {
+    // A batch that never commits keeps nothing, released calls included.
+    BatchTransaction batch(*lease);
+    WriteTransaction call(*lease);
+    insert("d");
+    call.Commit();
+  }
+  EXPECT_EQ(Count(*other, "SELECT count(*) FROM players"), 2);
+}
+
 TEST_F(StorageFileTest, OlderSchemaIsMigratedAndKeepsItsRows) {
   {
     Database db(path_);
@@ -51,15 +141,17 @@ TEST_F(StorageFileTest, OlderSchemaIsMigratedAndKeepsItsRows) {
     lease->ExecScript(
         "DROP INDEX players_by_name_key; ALTER TABLE players DROP COLUMN name_key;"
         "DROP INDEX sessions_by_player_seen; CREATE INDEX sessions_by_player ON sessions(player_id);"
+        "DROP INDEX players_by_device;"
         "DROP INDEX sessions_by_player_login; ALTER TABLE sessions DROP COLUMN login_seq;"
         "INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES ('k', 'd', 'old', 0);"
         "INSERT INTO sessions (token_hash, player_id, created_at, last_seen) VALUES ('t', 1, 5, 5);"
         "UPDATE schema_version SET version = 1;");
   }
   Database db(path_);
-  EXPECT_EQ(db.SchemaVersion(), 4);
+  EXPECT_EQ(db.SchemaVersion(), 5);
   auto lease = db.Acquire();
   EXPECT_EQ(Indexes(*lease, "players_by_name_key"), 1);
+  EXPECT_EQ(Indexes(*lease, "players_by_device"), 1);
   EXPECT_EQ(Indexes(*lease, "sessions_by_player_seen"), 1);
   EXPECT_EQ(Indexes(*lease, "sessions_by_player"), 0);
   EXPECT_EQ(Count(*lease, "SELECT count(*) FROM players WHERE name = 'old'"), 1);
@@ -218,7 +310,7 @@ TEST_F(PostgresOnlyTest, ServersStartingAtOnceMigrateOnce) {
       start.arrive_and_wait();
       try {
         Database db(url_);
-        if (db.SchemaVersion() != 4) ++failures;
+        if (db.SchemaVersion() != 5) ++failures;
       } catch (const StorageError&) {
         ++failures;
       }

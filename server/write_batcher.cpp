@@ -1,0 +1,139 @@
+#include "server/write_batcher.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+
+namespace raid_server {
+
+namespace {
+constexpr int kBusyRetryAfter = 2;  // seconds, as for a write lock held past the wait
+}
+
+WriteBatcher::WriteBatcher(Database& db, Router& router, std::chrono::milliseconds writeWait, int writers,
+                           std::size_t maxBatch)
+    : db_(db), router_(router), writeWait_(writeWait), maxBatch_(maxBatch) {
+  if (db_.Kind() == Dialect::Postgres) {
+    for (int i = 0; i < std::max(1, writers); ++i) threads_.emplace_back([this] { RunSingly(); });
+  } else {
+    threads_.emplace_back([this] { Run(); });
+  }
+}
+
+WriteBatcher::~WriteBatcher() { Stop(); }
+
+void WriteBatcher::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& thread : threads_) {
+    if (thread.joinable()) thread.join();
+  }
+}
+
+void WriteBatcher::Enqueue(const ApiRequest& request, std::function<void(ApiReply)> done) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back({&request, Clock::now(), std::move(done)});
+  }
+  wake_.notify_one();
+}
+
+void WriteBatcher::Run() {
+  auto lease = db_.Acquire();
+  // Declared after the lease: it is done with the connection before the lease returns it.
+  std::unique_ptr<WriterUpkeep> upkeep = db_.UpkeepFor(*lease);
+  std::deque<Job> batch;
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;  // stopping, and everything answered
+      while (!queue_.empty() && batch.size() < maxBatch_) {
+        batch.push_back(std::move(queue_.front()));
+        queue_.pop_front();
+      }
+    }
+    RunBatch(*lease, upkeep.get(), batch);
+    if (upkeep) upkeep->BetweenBatches();
+    if (!batch.empty()) {
+      // Calls the batch did not get to (SQLite ended its transaction early) go first next time.
+      std::lock_guard lock(mutex_);
+      while (!batch.empty()) {
+        queue_.push_front(std::move(batch.back()));
+        batch.pop_back();
+      }
+    }
+  }
+}
+
+void WriteBatcher::RunSingly() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;  // stopping, and everything answered
+      job = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    if (Clock::now() - job.queued > writeWait_) {
+      job.done(ErrorReply(errors::Busy(kBusyRetryAfter)));
+    } else {
+      job.done(router_.Handle(*job.request));
+    }
+  }
+}
+
+void WriteBatcher::RunBatch(Connection& db, WriterUpkeep* upkeep, std::deque<Job>& batch) {
+  std::vector<Job> jobs;
+  const auto now = Clock::now();
+  while (!batch.empty()) {
+    Job job = std::move(batch.front());
+    batch.pop_front();
+    if (now - job.queued > writeWait_) {
+      job.done(ErrorReply(errors::Busy(kBusyRetryAfter)));
+    } else {
+      jobs.push_back(std::move(job));
+    }
+  }
+  if (jobs.empty()) return;
+  std::vector<ApiReply> replies;
+  replies.reserve(jobs.size());
+  bool committed = false, endedEarly = false;
+  try {
+    BatchTransaction tx(db);
+    for (const Job& job : jobs) {
+      replies.push_back(router_.Handle(*job.request, db));
+      if (!db.InTransaction()) break;
+    }
+    if (db.InTransaction()) {
+      tx.Commit();
+      committed = true;
+      if (upkeep) upkeep->Committed();
+    } else {
+      endedEarly = true;
+      engine::LogError("write batch: the transaction ended early; ", replies.size(), " calls failed");
+    }
+  } catch (const StorageBusy& busy) {
+    engine::LogWarning("write batch: ", busy.what());
+    replies.assign(jobs.size(), ErrorReply(errors::Busy(kBusyRetryAfter)));
+    for (std::size_t i = 0; i < jobs.size(); ++i) jobs[i].done(std::move(replies[i]));
+    return;
+  } catch (const std::exception& error) {
+    engine::LogError("write batch failed: ", error.what());
+  }
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (i < replies.size()) {
+      jobs[i].done(committed ? std::move(replies[i]) : ErrorReply(errors::Unexpected()));
+    } else if (endedEarly) {
+      batch.push_back(std::move(jobs[i]));  // not run yet: in the next batch
+    } else {
+      jobs[i].done(ErrorReply(errors::Unexpected()));
+    }
+  }
+}
+
+}  // namespace raid_server
