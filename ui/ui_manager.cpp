@@ -23,8 +23,15 @@ void UiManager::Deserialize(const engine::TemplateFields& f) {
       for (const auto& r : *rows) {
         UiLoadOption row;
         std::string why;
-        if (UiLoadOption::FromJson(r, row, why)) uiLoadOption.push_back(row);
-        else f.Warn("uiLoadOption", why.c_str());
+        if (!UiLoadOption::FromJson(r, row, why)) {
+          f.Warn("uiLoadOption", why.c_str());
+          continue;
+        }
+        if (row.poolCount > kMaxPoolCount) {
+          f.Warn("uiLoadOption", "has a poolCount above the most a pool holds; the most is used");
+          row.poolCount = kMaxPoolCount;
+        }
+        uiLoadOption.push_back(row);
       }
     }
   }
