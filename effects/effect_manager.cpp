@@ -7,6 +7,7 @@
 #include "effects/effect_env_data.h"
 #include "engine/log.h"
 #include "engine/template.h"
+#include "util/load_option_rows.h"
 
 namespace Zenfold {
 
@@ -75,20 +76,7 @@ void EffectManager::Awake() {
   for (int i = 0; i < effectInstanceSizeMax; ++i) effectCtrls.push_back(std::make_shared<EffectCtrlInstnace>());
 
   for (int i = 0; i < kEffectIdCount; ++i) effIdString[i] = EffectIdName(static_cast<EFFECT_ID>(i));
-  for (const std::string& name : effIdString) {
-    auto has = [&](const EffectLoadOption& o) { return o.effectIdName == name; };
-    if (std::none_of(effLoadOption.begin(), effLoadOption.end(), has)) {
-      EffectLoadOption row;
-      row.effectIdName = name;
-      effLoadOption.push_back(row);
-    }
-  }
-  effLoadOptionDic.clear();
-  for (const auto& row : effLoadOption) {
-    // Lookups take the first row of a name, as everywhere else.
-    if (!effLoadOptionDic.emplace(row.effectIdName, row).second)
-      engine::LogError("effect manager: two configuration rows for ", row.effectIdName, "; the first one is used");
-  }
+  effLoadOptionDic = CompleteLoadOptionRows(effLoadOption, &EffectLoadOption::effectIdName, effIdString, "effect manager");
 }
 
 void EffectManager::Start() {

@@ -49,6 +49,11 @@ Vector2 CameraController::BoundsShift(Vector2 camera, Vector2 viewSize, const Re
 
 Rect CameraController::MapOf(Vector2 topLeft, Vector2 size) { return {topLeft.x, topLeft.y - size.y, size.x, size.y}; }
 
+Vector2 CameraController::ShiftInside(const engine::Camera& camera, const Rect& map) const {
+  return BoundsShift({camera.position.x, camera.position.y},
+                     ViewSize({engine::kDesignWidth, engine::kDesignHeight}, Zoom), map);
+}
+
 void CameraController::Awake() {
   PauseObject::Awake();
   controlCamera = gameObject()->GetComponent<engine::Camera>();
@@ -80,9 +85,7 @@ void CameraController::LateUpdate() {
   camera->position = {camera->position.x - rest.x, camera->position.y - rest.y, camera->position.z};
   snapped_ = true;
   if (cameraFunc & INBOUND) {
-    const Vector2 shift = BoundsShift({camera->position.x, camera->position.y},
-                                      ViewSize({engine::kDesignWidth, engine::kDesignHeight}, Zoom),
-                                      MapOf(boundingBoxPos, boundingBoxSize));
+    const Vector2 shift = ShiftInside(*camera, MapOf(boundingBoxPos, boundingBoxSize));
     camera->position.x += shift.x;
     camera->position.y += shift.y;
     m_vCamRealPos.x += shift.x;
@@ -99,9 +102,8 @@ void CameraController::RestoreRealPosition() {
 void CameraController::DoKeepInsideBounds() {
   engine::Camera* camera = controlCamera.get();
   if (!camera) return;
-  const Rect map{m_boundingBox.x, m_boundingBox.y - m_boundingBox.h, m_boundingBox.w, m_boundingBox.h};
-  const Vector2 shift = BoundsShift({camera->position.x, camera->position.y},
-                                    ViewSize({engine::kDesignWidth, engine::kDesignHeight}, Zoom), map);
+  const Vector2 shift =
+      ShiftInside(*camera, MapOf({m_boundingBox.x, m_boundingBox.y}, {m_boundingBox.w, m_boundingBox.h}));
   camera->position.x += shift.x;
   camera->position.y += shift.y;
 }

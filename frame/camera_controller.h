@@ -68,6 +68,8 @@ class CameraController : public PauseObject {
  private:
   // Where the map is, x and y at its bottom-left corner.
   static engine::Rect MapOf(engine::Vector2 topLeft, engine::Vector2 size);
+  // BoundsShift for the camera's full-screen view at the current zoom.
+  engine::Vector2 ShiftInside(const engine::Camera& camera, const engine::Rect& map) const;
   void RestoreRealPosition();
 
   int cameraFunc = ALL;

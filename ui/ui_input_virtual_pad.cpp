@@ -34,7 +34,12 @@ float SectorSize(UiInputVirtualPad::VirtualPadType type) {
 
 void UiInputVirtualPad::Deserialize(const engine::TemplateFields& f) {
   int type = static_cast<int>(_PadType);
-  if (f.Read("_PadType", type)) _PadType = static_cast<VirtualPadType>(type);
+  if (f.Read("_PadType", type)) {
+    if (type >= static_cast<int>(VirtualPadType::NonLimit) && type < static_cast<int>(VirtualPadType::Max))
+      _PadType = static_cast<VirtualPadType>(type);
+    else
+      f.Warn("_PadType", "is not 0 to 3; the pad type is kept");
+  }
   if (f.Has("_DirPad")) _DirPad = f.Object("_DirPad");
   if (f.Has("_AButton")) _AButton = f.ComponentOf<engine::Button>("_AButton");
   if (f.Has("_BButton")) _BButton = f.ComponentOf<engine::Button>("_BButton");

@@ -52,7 +52,8 @@ class UiInputVirtualPad : public engine::Component {
   // Where the knob goes for a finger at `touch` (screen position, y from the top).
   static engine::Vector2 KnobPosition(engine::Vector2 touch, engine::Vector2 rest);
 
-  // Authored fields: "_PadType" (0 to 3), "_DirPad", "_AButton", "_BButton" (object paths).
+  // Authored fields: "_PadType" (0 to 3; another number is warned of and
+  // ignored), "_DirPad", "_AButton", "_BButton" (object paths).
   void Deserialize(const engine::TemplateFields& f) override;
 
  protected:

@@ -59,11 +59,12 @@ UiEnvData UiEnvData::FromJson(const nlohmann::json& j, const std::string& source
   ReadKey(j, "uiResourcePath", env.uiResourcePath, IsString);
   ReadKey(j, "uiPrefabPrefix", env.uiPrefabPrefix, IsString);
   ReadKey(j, "uiIdScriptPath", env.uiIdScriptPath, IsString);
-  if (env.uiInstanseMaxSize < 1) {
-    // The handle list doubles when full; from zero it could never grow.
-    engine::LogWarning("UI environment ", source, ": uiInstanseMaxSize ", env.uiInstanseMaxSize, " is below 1; using 1");
-    env.uiInstanseMaxSize = 1;
-  }
+  // The handle list doubles when full; from zero it could never grow.
+  const int wanted = env.uiInstanseMaxSize;
+  env.uiInstanseMaxSize = std::clamp(wanted, 1, kMaxInstances);
+  if (env.uiInstanseMaxSize != wanted)
+    engine::LogWarning("UI environment ", source, ": uiInstanseMaxSize ", wanted, " is outside 1..", kMaxInstances,
+                       "; using ", env.uiInstanseMaxSize);
   return env;
 }
 

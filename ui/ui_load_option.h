@@ -22,12 +22,14 @@ struct UiLoadOption {
 };
 
 struct UiEnvData {
-  int uiInstanseMaxSize = 16;  // initial number of open-screen handles; at least 1
+  int uiInstanseMaxSize = 16;  // initial number of open-screen handles; 1 to kMaxInstances
   std::string uiResourcePath = "UI/Screens/";  // template of a kind: this + UI_ID name
   std::string uiPrefabPrefix;  // authoring settings, not read at run time
   std::string uiIdScriptPath;
 
   static constexpr const char* kResourcePath = "UiEnvData";
+  // More initial handles than this is a broken asset, not a wish.
+  static constexpr int kMaxInstances = 4096;
 
   // Loaded once from kResourcePath and kept; a missing or broken asset gives the
   // defaults above with one warning.

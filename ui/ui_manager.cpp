@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/template.h"
 #include "ui/ui_utility.h"
+#include "util/load_option_rows.h"
 
 namespace Zenfold {
 
@@ -22,8 +23,15 @@ void UiManager::Deserialize(const engine::TemplateFields& f) {
       for (const auto& r : *rows) {
         UiLoadOption row;
         std::string why;
-        if (UiLoadOption::FromJson(r, row, why)) uiLoadOption.push_back(row);
-        else f.Warn("uiLoadOption", why.c_str());
+        if (!UiLoadOption::FromJson(r, row, why)) {
+          f.Warn("uiLoadOption", why.c_str());
+          continue;
+        }
+        if (row.poolCount > kMaxPoolCount) {
+          f.Warn("uiLoadOption", "has a poolCount above the most a pool holds; the most is used");
+          row.poolCount = kMaxPoolCount;
+        }
+        uiLoadOption.push_back(row);
       }
     }
   }
@@ -43,20 +51,7 @@ void UiManager::Awake() {
   for (int i = 0; i < uiInstanceMaxSize; ++i) uiCtrls.push_back(std::make_shared<UICtrlInstnace>());
 
   for (int i = 0; i < kUiIdCount; ++i) uiIdString[i] = UiIdName(static_cast<UI_ID>(i));
-  for (const std::string& name : uiIdString) {
-    auto has = [&](const UiLoadOption& o) { return o.uiIdName == name; };
-    if (std::none_of(uiLoadOption.begin(), uiLoadOption.end(), has)) {
-      UiLoadOption row;
-      row.uiIdName = name;
-      uiLoadOption.push_back(row);
-    }
-  }
-  uiLoadOptionDic.clear();
-  for (const auto& row : uiLoadOption) {
-    // Lookups take the first row of a name, as everywhere else.
-    if (!uiLoadOptionDic.emplace(row.uiIdName, row).second)
-      engine::LogError("UI manager: two configuration rows for ", row.uiIdName, "; the first one is used");
-  }
+  uiLoadOptionDic = CompleteLoadOptionRows(uiLoadOption, &UiLoadOption::uiIdName, uiIdString, "UI manager");
 }
 
 void UiManager::Start() {

@@ -34,6 +34,9 @@ class UiManager : public SingletonComponent<UiManager> {
   };
   using Handle = std::shared_ptr<UICtrlInstnace>;
 
+  // Instances of one kind a pool holds at most.
+  static constexpr int kMaxPoolCount = 256;
+
   // ---- authored settings
   std::vector<UiLoadOption> uiLoadOption;  // completed to one row per kind when created
   bool isAutoCreatePool = false;

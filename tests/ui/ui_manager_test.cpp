@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render.h"
+#include "engine/template.h"
 #include "ui_fixture.h"
 
 using namespace Zenfold;
@@ -382,6 +385,42 @@ TEST_F(UiManagerTest, AsyncStartLoadsNonPooledTemplatesLater) {
   for (int i = 0; i < 10 && !reported; ++i) Step();
   EXPECT_TRUE(reported);
   EXPECT_FALSE(got) << "a missing template reports an empty handle";
+}
+
+TEST_F(UiManagerTest, OversizedAuthoredCountsAreCapped) {
+  const nlohmann::json def = {
+      {"name", "UiManager"},
+      {"components",
+       {{{"type", "UiManager"},
+         {"uiLoadOption",
+          {{{"uiIdName", "Ui_Title"}, {"poolCount", 1000000}}, {{"uiIdName", "Ui_Header"}, {"poolCount", 3}}}}}}}};
+  testing::internal::CaptureStderr();
+  engine::GameObject* root = engine::ObjectTemplate::InstantiateDefinition(def, nullptr, "test");
+  std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_NE(root, nullptr);
+  auto* m = root->GetComponent<UiManager>();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_EQ(m->FindLoadOption(UI_ID::Ui_Title)->poolCount, UiManager::kMaxPoolCount);
+  EXPECT_EQ(m->FindLoadOption(UI_ID::Ui_Header)->poolCount, 3);
+
+  struct Case {
+    nlohmann::json size;
+    int expected;
+    bool warned;
+  };
+  const Case cases[] = {{1 << 30, UiEnvData::kMaxInstances, true},
+                        {UiEnvData::kMaxInstances, UiEnvData::kMaxInstances, false},
+                        {0, 1, true},
+                        {-5, 1, true},
+                        {3, 3, false},
+                        {"many", 16, false}};  // a wrong type keeps the default silently
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(UiEnvData::FromJson({{"uiInstanseMaxSize", c.size}}, "t").uiInstanseMaxSize, c.expected) << c.size;
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(!log.empty(), c.warned) << c.size << ": " << log;
+  }
 }
 
 }  // namespace

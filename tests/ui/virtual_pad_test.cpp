@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/template.h"
 #include "ui/ui_input_virtual_pad.h"
 #include "widgets/widget_fixture.h"
 
@@ -165,6 +168,28 @@ TEST_F(VirtualPadTest, DisablingEndsTheDragAndBlocksTheKnobAndButtons) {
   Drag(kKnobOnScreen, {100, 0}, 5, false);
   EXPECT_TRUE(pad->_IsCtrlDirPad);
   EXPECT_EQ(KnobOffset(), (engine::Vector2{100, 0}));
+}
+
+TEST_F(VirtualPadTest, AnAuthoredPadTypeOutsideTheModesIsWarnedOfAndIgnored) {
+  engine::ComponentRegistry::Register<UiInputVirtualPad>();
+  struct Case {
+    nlohmann::json type;
+    PadType expected;
+    bool warned;
+  };
+  const Case cases[] = {{2, PadType::Dir8, false},       {3, PadType::Dir16, false}, {4, PadType::NonLimit, true},
+                        {-1, PadType::NonLimit, true}, {99, PadType::NonLimit, true}};
+  for (const Case& c : cases) {
+    const nlohmann::json def = {{"name", "Pad"}, {"components", {{{"type", "UiInputVirtualPad"}, {"_PadType", c.type}}}}};
+    testing::internal::CaptureStderr();
+    engine::GameObject* root = engine::ObjectTemplate::InstantiateDefinition(def, nullptr, "test");
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(root, nullptr) << c.type;
+    auto* read = root->GetComponent<UiInputVirtualPad>();
+    ASSERT_NE(read, nullptr) << c.type;
+    EXPECT_EQ(read->_PadType, c.expected) << c.type;
+    EXPECT_EQ(log.find("_PadType") != std::string::npos, c.warned) << c.type << ": " << log;
+  }
 }
 
 }  // namespace

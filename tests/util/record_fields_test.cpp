@@ -1,12 +1,15 @@
 // Optional fields of authored records (wrong types and out-of-range numbers
-// keep the default) and the names of the framework's id enumerations.
+// keep the default), the names of the framework's id enumerations and the
+// per-kind configuration rows of the pooled managers.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "util/id_names.h"
 #include "util/json_fields.h"
+#include "util/load_option_rows.h"
 
 namespace {
 
@@ -69,6 +72,33 @@ TEST(IdNames, NamesAndNumbersBothWays) {
     EXPECT_FALSE(Zenfold::IdFromName(unknown, kept, kFruitNames)) << unknown;
     EXPECT_EQ(kept, Fruit::Pear);
   }
+}
+
+TEST(LoadOptionRows, EveryKindGetsARowAndTheFirstOfANameIsUsed) {
+  struct Row {
+    std::string name;
+    int poolCount = 0;
+  };
+  const std::string kinds[] = {"A", "B", "C"};
+  std::vector<Row> rows = {{"B", 2}, {"Other", 5}, {"B", 9}};
+  testing::internal::CaptureStderr();
+  const auto byName = Zenfold::CompleteLoadOptionRows(rows, &Row::name, kinds, "pool");
+  const std::string log = testing::internal::GetCapturedStderr();
+
+  ASSERT_EQ(rows.size(), 5u) << "A and C are added after the authored rows";
+  EXPECT_EQ(rows[3].name, "A");
+  EXPECT_EQ(rows[4].name, "C");
+  EXPECT_EQ(rows[4].poolCount, 0);
+  ASSERT_EQ(byName.size(), 4u) << "an authored name that is no kind is kept";
+  EXPECT_EQ(byName.at("B").poolCount, 2);
+  EXPECT_EQ(byName.at("Other").poolCount, 5);
+  EXPECT_NE(log.find("pool: two configuration rows for B"), std::string::npos) << log;
+
+  std::vector<Row> complete = {{"C"}, {"A"}, {"B"}};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Zenfold::CompleteLoadOptionRows(complete, &Row::name, kinds, "pool").size(), 3u);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(complete.size(), 3u);
 }
 
 }  // namespace
