@@ -116,9 +116,12 @@ int main(int argc, char** argv) {
 
   if (!opt.script.empty()) {
     std::string why;
-    std::optional<std::string> text = engine::ReadTextFile(opt.script);
+    // A script is a few hundred short lines; a larger file is no script.
+    constexpr std::size_t kMaxScriptBytes = 1u << 20;
+    std::optional<std::string> text = engine::ReadTextFile(opt.script, kMaxScriptBytes);
     if (!text) {
-      std::fprintf(stderr, "raid_client: cannot read script %s\n", opt.script.c_str());
+      std::fprintf(stderr, "raid_client: cannot read script %s (missing, unreadable or over 1 MiB)\n",
+                   opt.script.c_str());
       return 2;
     }
     auto steps = client::ParseScript(*text, why);

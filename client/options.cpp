@@ -1,5 +1,6 @@
 #include "client/options.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -36,6 +37,12 @@ const char* Usage() {
   return text.c_str();
 }
 
+namespace {
+// Larger than any run needs (a billion frames, or seconds), small enough for a frame count and a
+// steady_clock deadline.
+constexpr double kMaxOptionNumber = 1e9;
+}  // namespace
+
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -50,8 +57,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(text)) return false;
       char* end = nullptr;
       double v = std::strtod(text.c_str(), &end);
-      if (text.empty() || *end != '\0' || v < 0 || (!allowFraction && v != static_cast<long long>(v))) {
-        error = a + " needs a " + (allowFraction ? "non-negative number" : "non-negative whole number") + ", not \"" + text + "\"";
+      // Bounded before any cast: "inf", "nan" or 1e300 would not fit a frame count or a clock's duration.
+      if (text.empty() || *end != '\0' || !std::isfinite(v) || v < 0 || v > kMaxOptionNumber ||
+          (!allowFraction && v != std::floor(v))) {
+        error = a + " needs a " + (allowFraction ? "non-negative number" : "non-negative whole number") +
+                " up to " + std::to_string(static_cast<long long>(kMaxOptionNumber)) + ", not \"" + text + "\"";
         return false;
       }
       out = static_cast<std::remove_reference_t<decltype(out)>>(v);

@@ -67,10 +67,12 @@ std::string Quote(const std::string& s) {
   return out + "\"";
 }
 
+// Seconds and frame counts of a step: finite, non-negative and at most a billion, so the
+// frame count fits an int and no "inf" wait outlives the run.
 bool ParseSeconds(const std::string& text, double& out) {
   char* end = nullptr;
   out = std::strtod(text.c_str(), &end);
-  return !text.empty() && *end == '\0' && out >= 0;
+  return !text.empty() && *end == '\0' && std::isfinite(out) && out >= 0 && out <= 1e9;
 }
 
 engine::Vector2 CenterOf(GameObject* o) { return o->transform().WorldRect().Center(); }
@@ -289,27 +291,28 @@ engine::Task TapAt(ScriptRunner&, const ScriptStep& step, std::string& failure) 
   co_await Lift(at);
 }
 
+// Hold and drag check their numbers before pressing, so a failing step leaves no pointer down.
 engine::Task Hold(ScriptRunner&, const ScriptStep& step, std::string& failure) {
-  engine::Vector2 at;
-  if (!PressOn(step.args[0], at, failure)) co_return;
-  co_await engine::NextFrame();
   double seconds = 0;
   if (!ParseSeconds(step.args[1], seconds)) {
     failure = "\"" + step.args[1] + "\" is not a number of seconds";
     co_return;
   }
+  engine::Vector2 at;
+  if (!PressOn(step.args[0], at, failure)) co_return;
+  co_await engine::NextFrame();
   co_await engine::WaitSecondsRealtime(static_cast<float>(seconds));
   co_await Lift(at);
 }
 
 engine::Task Drag(ScriptRunner&, const ScriptStep& step, std::string& failure) {
-  engine::Vector2 at;
-  if (!PressOn(step.args[0], at, failure)) co_return;
-  co_await engine::NextFrame();
   char* e1 = nullptr;
   char* e2 = nullptr;
   float dx = std::strtof(step.args[1].c_str(), &e1), dy = std::strtof(step.args[2].c_str(), &e2);
-  if (*e1 || *e2) { failure = "drag offsets must be numbers"; co_return; }
+  if (*e1 || *e2 || !std::isfinite(dx) || !std::isfinite(dy)) { failure = "drag offsets must be numbers"; co_return; }
+  engine::Vector2 at;
+  if (!PressOn(step.args[0], at, failure)) co_return;
+  co_await engine::NextFrame();
   const int steps = 12;
   for (int i = 1; i <= steps; ++i) {
     Push(engine::InputEvent::Type::PointerMove, at + engine::Vector2{dx, dy} * (static_cast<float>(i) / steps));

@@ -157,8 +157,10 @@ void CharaPreviewControls::Deserialize(const engine::TemplateFields& f) {
 // ---------------------------------------------------------------- EffectPreviewControls
 
 void EffectPreviewControls::ShowLabel() {
-  if (engine::Text* label = _label.get(); label && _preview)
-    label->SetText(_preview->_attaker != 0 ? "ダメージ: ボス側" : "ダメージ: ナイト側");
+  engine::Text* label = _label.get();
+  if (!label || !_preview || _preview->_attaker == shownAttaker_) return;
+  shownAttaker_ = _preview->_attaker;
+  label->SetText(shownAttaker_ != 0 ? "ダメージ: ボス側" : "ダメージ: ナイト側");
 }
 
 void EffectPreviewControls::Update() {
@@ -172,7 +174,7 @@ void EffectPreviewControls::Update() {
     preview->_playDamage = true;
     nextAuto_ = engine::Time::time() + autoEvery;
   }
-  ShowLabel();
+  ShowLabel();  // only when the side changed (keys or the side button)
 }
 
 void EffectPreviewControls::Deserialize(const engine::TemplateFields& f) {

@@ -111,8 +111,10 @@ class EffectPreviewControls : public engine::Component {
   void Update() override;
 
  private:
+  // Writes the label when the preview's side differs from the one it shows.
   void ShowLabel();
   double nextAuto_ = -1;
+  std::int32_t shownAttaker_ = -1;  // the side the label shows; none yet
 };
 
 }  // namespace Molvex

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -136,6 +137,18 @@ TEST(ClientRun, HelpAndBadOptions) {
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
   EXPECT_EQ(RunClient({"--frames", "nope"}).exitCode, 2);
+}
+
+TEST(ClientRun, ScriptOverOneMebibyteIsRefused) {
+  testsupport::TempDir dir("raid_client_big_script");
+  const std::string script = dir / "big.txt";
+  {
+    std::ofstream out(script);
+    out << std::string((1u << 20) + 1, '#');  // one comment line, a byte over the bound
+  }
+  RunResult r = RunClient({"--headless", "--frames", "5", "--data-dir", dir / "data", "--script", script});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("over 1 MiB"), std::string::npos) << r.err;
 }
 
 TEST(ClientRun, MissingAssetsRootStillRunsAndExits) {

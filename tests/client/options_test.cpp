@@ -31,7 +31,8 @@ TEST(Options, ParsesTheCommandLineContract) {
 
 TEST(Options, RejectsBadCommandLinesWithAReason) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frames"}, {"--frames", "abc"}, {"--frames", "-3"}, {"--frames", "1.5"}, {"--timeout", "x"}, {"--bogus"}, {"--api-ca-file"}};
+      {"--frames"}, {"--frames", "abc"}, {"--frames", "-3"}, {"--frames", "1.5"}, {"--timeout", "x"}, {"--bogus"}, {"--api-ca-file"},
+      {"--frames", "1e30"}, {"--frames", "nan"}, {"--timeout", "inf"}, {"--timeout", "nan"}, {"--timeout", "1e300"}};
   for (const auto& args : bad) {
     std::string error;
     EXPECT_FALSE(ParseOptions(args, error)) << args[0];

@@ -212,6 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "step 1 failed: preference no.such.key is not set (line 1: expect-pref)"},
         FailureCase{"frames many\n", "step 1 failed: \"many\" is not a number of frames (line 1: frames)"},
         FailureCase{"wait -1\n", "step 1 failed: \"-1\" is not a number of seconds (line 1: wait)"},
+        FailureCase{"frames 1e30\n", "step 1 failed: \"1e30\" is not a number of frames (line 1: frames)"},
+        FailureCase{"wait inf\n", "step 1 failed: \"inf\" is not a number of seconds (line 1: wait)"},
         FailureCase{"tap Ui_Popup.noTransform\n",
                     "step 1 failed: Ui_Popup.noTransform is not visible (inactive) (line 1: tap)"},
         FailureCase{"tap Ui_Popup\n",
@@ -229,6 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "step 1 failed: the debug panel has no operation \"Nope\" (it lists: DeleteLocalSaveData, "
                     "BackToTitle) (line 1: debug)"},
         FailureCase{"drag Ui_Popup.okTransform left 0\n",
+                    "step 1 failed: drag offsets must be numbers (line 1: drag)", true},
+        FailureCase{"drag Ui_Popup.okTransform nan 0\n",
                     "step 1 failed: drag offsets must be numbers (line 1: drag)", true},
         FailureCase{"tap-at 540 2000\n",
                     "step 1 failed: tap-at needs a point of the 1080 x 1920 canvas (line 1: tap-at)"},

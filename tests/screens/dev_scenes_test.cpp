@@ -360,6 +360,13 @@ TEST_F(DevSceneTest, TheEffectPreviewShowsTheNumberAtTheChosenSide) {
   const engine::Vector2 enemy = test->_enemy->GetEffectPoint()->WorldPosition();
   EXPECT_NEAR(at.x, enemy.x, 1.0f);
   EXPECT_NEAR(at.y, enemy.y, 1.0f);
+  // The label names the side, and follows a change of it (the arrow keys toggle it).
+  auto* controls = engine::World::Get().FindObjectOfType<Molvex::EffectPreviewControls>();
+  ASSERT_TRUE(controls && controls->_label);
+  EXPECT_EQ(controls->_label->text(), "ダメージ: ボス側");
+  PressKey(engine::kKeyLeft);
+  EXPECT_EQ(test->_attaker, 0);
+  EXPECT_EQ(controls->_label->text(), "ダメージ: ナイト側");
 }
 
 TEST_F(DevSceneTest, TheCharaPreviewPlaysMotionsAndLoadsCharactersOnItsTriggers) {
