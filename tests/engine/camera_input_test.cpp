@@ -12,6 +12,7 @@
 #include "engine/template.h"
 #include "engine/tween.h"
 #include "engine/world.h"
+#include "motion_fixture.h"
 #include "recorder.h"
 
 using namespace engine;
@@ -136,25 +137,7 @@ TEST_F(CameraTest, TheContentIsPlacedAndScaledWhenTheWorldIsDrawn) {
   EXPECT_EQ(Camera::Main(), nullptr);
 }
 
-class AnimatorTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    RegisterEngineTypes();
-    Resources::Reset();
-    Resources::SetRoot(RAID_TEST_FIXTURES);
-    systems_ = World::Get().AddAfterUpdate([] {
-      Tween::UpdateAll();
-      Animation::UpdateAll();
-    });
-  }
-  void TearDown() override {
-    World::Get().RemoveSystem(systems_);
-    World::Get().Clear();
-    Tween::Reset();
-    Resources::Reset();
-  }
-  int systems_ = 0;
-};
+class AnimatorTest : public enginetest::MotionFixture {};
 
 TEST_F(AnimatorTest, PlaysTheClipOfANamedStateAndKeepsItsClipForAnUnknownOne) {
   nlohmann::json def = {{"name", "model"},

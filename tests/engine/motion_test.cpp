@@ -5,6 +5,7 @@
 #include "engine/render.h"
 #include "engine/tween.h"
 #include "engine/world.h"
+#include "motion_fixture.h"
 #include "recorder.h"
 
 using namespace engine;
@@ -12,24 +13,7 @@ using enginetest::Step;
 
 namespace {
 
-class MotionTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    RegisterEngineTypes();
-    Resources::Reset();
-    Resources::SetRoot(RAID_TEST_FIXTURES);
-    systems_ = World::Get().AddAfterUpdate([] {
-      Tween::UpdateAll();
-      Animation::UpdateAll();
-    });
-  }
-  void TearDown() override {
-    World::Get().RemoveSystem(systems_);
-    World::Get().Clear();
-    Tween::Reset();
-  }
-  int systems_ = 0;
-};
+class MotionTest : public enginetest::MotionFixture {};
 
 TEST_F(MotionTest, TweenMovesValueAndCompletesOnce) {
   auto* owner = GameObject::Create("o")->AddComponent<enginetest::Recorder>();

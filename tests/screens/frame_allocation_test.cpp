@@ -6,20 +6,16 @@
 #include <cstdlib>
 #include <new>
 
-#include "data/register.h"
+#include "framework_components.h"
 #include "engine/render.h"
 #include "engine/template.h"
 #include "engine/world.h"
-#include "frame/register.h"
-#include "net/register.h"
 #include "screens/chara_top/ui_chara_top.h"
 #include "screens/chara_top/ui_header.h"
 #include "screens/register.h"
 #include "screens/shared_object.h"
 #include "screens/title/ui_title.h"
-#include "sound/register.h"
 #include "support/headless_app.h"
-#include "ui/register.h"
 
 namespace {
 std::atomic<long> g_news{0};
@@ -74,11 +70,7 @@ class FrameAllocationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(app_.Start());
-    RegisterFrameComponents();
-    RegisterUiComponents();
-    RegisterSoundComponents();
-    RegisterDataComponents();
-    RegisterNetComponents();
+    screentest::RegisterFrameworkComponents();
     RegisterScreenComponents();
     engine::GameObject::Create("SharedObject")->AddComponent<SharedObject>();
   }

@@ -6,18 +6,14 @@
 #include <algorithm>
 #include <string>
 
-#include "data/register.h"
+#include "framework_components.h"
 #include "engine/input.h"
 #include "engine/world.h"
-#include "frame/register.h"
 #include "frame/scene_transition_manager.h"
-#include "net/register.h"
 #include "screens/dev/pad_scene.h"
 #include "screens/register.h"
-#include "sound/register.h"
 #include "support/data_folder.h"
 #include "support/headless_app.h"
-#include "ui/register.h"
 
 namespace {
 
@@ -28,11 +24,7 @@ class PadSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(app_.Start());
-    Zenfold::RegisterFrameComponents();
-    Zenfold::RegisterUiComponents();
-    RegisterSoundComponents();
-    Zenfold::RegisterDataComponents();
-    Zenfold::RegisterNetComponents();
+    screentest::RegisterFrameworkComponents();
     RegisterScreenComponents();
   }
   void TearDown() override { app_.Stop(); }

@@ -1,16 +1,11 @@
 // The raid screens' texts and rules on plain records: the time left until a
-// raid starts, the start text the client can or cannot read, the boss texts
-// and the ranks a reward plate stands for.
+// raid starts, the start text the client can or cannot read and the boss texts.
 #include "screens/raid_common/raid_format.h"
 
 #include <gtest/gtest.h>
 
-#include "screens/battle_result/reward_plate_format.h"
-
 using Molvex::RaidFormat;
-using Molvex::RewardPlateFormat;
 using Zenfold::RaidResponseData;
-using Zenfold::RewardResponseData;
 
 namespace {
 
@@ -116,55 +111,4 @@ TEST(RaidFormat, BossTexts) {
   // The start time is shown as received, whatever it says.
   raid.startDateTime = "まもなく";
   EXPECT_EQ(RaidFormat::StartTimeText(raid), "開始時刻 : まもなく");
-}
-
-namespace {
-
-std::vector<RewardResponseData> Ranks(std::initializer_list<int> ranks) {
-  std::vector<RewardResponseData> rows;
-  for (int r : ranks) {
-    RewardResponseData row;
-    row.rank = r;
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-// The rank label of every plate, for one player's rank.
-std::vector<std::string> Labels(const std::vector<RewardResponseData>& rows, int userRank) {
-  std::vector<std::string> out;
-  for (size_t i = 0; i < rows.size(); ++i)
-    out.push_back(RewardPlateFormat::RankText(rows[i].rank, RewardPlateFormat::Range(rows, static_cast<int>(i), userRank)));
-  return out;
-}
-
-}  // namespace
-
-TEST(RewardPlateFormat, EachPlateStandsForTheRanksUpToTheNextOne) {
-  const std::string mine = RewardPlateFormat::kMineSuffix;
-  const auto table = Ranks({1, 2, 4, 11});
-  struct Case {
-    int userRank;
-    std::vector<std::string> expected;
-  };
-  const Case cases[] = {
-      {-1, {"1位", "2位-3位", "4位-10位", "参加賞"}},  // the raid detail: nothing marked
-      {1, {"1位" + mine, "2位-3位", "4位-10位", "参加賞"}},
-      {2, {"1位", "2位-3位" + mine, "4位-10位", "参加賞"}},
-      {3, {"1位", "2位-3位" + mine, "4位-10位", "参加賞"}},
-      {10, {"1位", "2位-3位", "4位-10位" + mine, "参加賞"}},
-      {11, {"1位", "2位-3位", "4位-10位", "参加賞" + mine}},
-      {50, {"1位", "2位-3位", "4位-10位", "参加賞"}},  // the last plate is only its own rank
-  };
-  for (const auto& c : cases) EXPECT_EQ(Labels(table, c.userRank), c.expected) << "rank " << c.userRank;
-}
-
-TEST(RewardPlateFormat, EqualRanksStandForTheirRankAlone) {
-  const std::string mine = RewardPlateFormat::kMineSuffix;
-  const auto table = Ranks({1, 1, 2});
-  EXPECT_EQ(Labels(table, 1), (std::vector<std::string>{"1位" + mine, "1位" + mine, "参加賞"}));
-  EXPECT_EQ(Labels(table, 2), (std::vector<std::string>{"1位", "1位", "参加賞" + mine}));
-  // A range of one rank reads as that rank.
-  EXPECT_EQ(Labels(Ranks({1, 2, 3}), -1), (std::vector<std::string>{"1位", "2位", "参加賞"}));
-  EXPECT_EQ(RewardPlateFormat::NumText(5), "5個");
 }

@@ -47,6 +47,7 @@ GetRewardApiResponse::RewardItemtoMaterialConvertData Converted(const char* befo
 TEST(RewardPlateFormat, EachPlateStandsForTheRanksUpToTheNextPlate) {
   const std::vector<RewardResponseData> ranks1_2_4_11 = Table({1, 2, 4, 11});
   const std::vector<RewardResponseData> ranks1_1_2 = Table({1, 1, 2});
+  const std::vector<RewardResponseData> ranks1_2_3 = Table({1, 2, 3});
   struct Case {
     const std::vector<RewardResponseData>* rows;
     int userRank;
@@ -67,6 +68,8 @@ TEST(RewardPlateFormat, EachPlateStandsForTheRanksUpToTheNextPlate) {
       {&ranks1_1_2, 1, {"1位(あなたのランク)", "1位(あなたのランク)", "参加賞"}},
       {&ranks1_1_2, 2, {"1位", "1位", "参加賞(あなたのランク)"}},
       {&ranks1_1_2, -1, {"1位", "1位", "参加賞"}},
+      // A range of one rank reads as that rank.
+      {&ranks1_2_3, -1, {"1位", "2位", "参加賞"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("ranks of " + std::to_string(c.rows->size()) + " rows, player rank " + std::to_string(c.userRank));

@@ -344,26 +344,17 @@ class RaidResultEndToEnd : public ScreensEndToEnd {
   // and waits until it has been fought: its ended-raid record, or null.
   static Json PlayARaid(Probe& probe, const std::string& cookie) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    auto raidsOf = [](const Reply& reply) {
-      return reply.status == 200 && reply.body.contains("raids") ? reply.body.at("raids") : Json::array();
+    auto left = [&] {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     };
-    Json joined;
-    while (joined.is_null() && std::chrono::steady_clock::now() < until) {
-      for (const Json& raid : raidsOf(probe.api.Call(ApiId::getRaidList, {}, cookie))) {
-        if (probe.api.Call(ApiId::participateRaid, {{"raidId", raid.at("raidId")}}, cookie).status == 200) {
-          joined = raid.at("raidId");
-          break;
-        }
-      }
-      if (joined.is_null()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const int joined = testsupport::JoinSoonestRaid(probe.api, cookie, left());
+    if (joined == 0) {
+      ADD_FAILURE() << "no raid could be joined";
+      return nullptr;
     }
-    while (!joined.is_null() && std::chrono::steady_clock::now() < until) {
-      for (const Json& raid : raidsOf(probe.api.Call(ApiId::getEndRaidList, {}, cookie)))
-        if (raid.at("raidId") == joined) return raid;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ADD_FAILURE() << (joined.is_null() ? "no raid could be joined" : "raid " + joined.dump() + " did not end");
-    return nullptr;
+    Json ended = testsupport::WaitForEndedRaid(probe.api, cookie, joined, left());
+    if (ended.is_null()) ADD_FAILURE() << "raid " << joined << " did not end";
+    return ended;
   }
 
   Json rules;              // a rules file for the server; the shipped one when null

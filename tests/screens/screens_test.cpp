@@ -2,26 +2,22 @@
 // what each screen shows from the player's data and what its buttons do.
 #include <gtest/gtest.h>
 
+#include "framework_components.h"
 #include "data/master/master_enums.h"
-#include "data/register.h"
 #include "engine/app.h"
 #include "engine/input.h"
 #include "engine/resources.h"
 #include "engine/template.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
-#include "frame/register.h"
 #include "screens/shared_object.h"
-#include "net/register.h"
 #include "screens/chara_top/ui_chara_top.h"
 #include "screens/chara_top/ui_header.h"
 #include "screens/register.h"
 #include "screens/register_user/register_user_scene.h"
 #include "screens/screen_common.h"
 #include "screens/title/ui_title.h"
-#include "sound/register.h"
 #include "support/headless_app.h"
-#include "ui/register.h"
 
 namespace {
 
@@ -45,11 +41,7 @@ class HomeScreensTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(app_.Start());
-    RegisterFrameComponents();
-    RegisterUiComponents();
-    RegisterSoundComponents();
-    RegisterDataComponents();
-    RegisterNetComponents();
+    screentest::RegisterFrameworkComponents();
     RegisterScreenComponents();
     root = engine::GameObject::Create("SharedObject")->AddComponent<SharedObject>();
     ASSERT_EQ(SharedObject::Instance(), root);

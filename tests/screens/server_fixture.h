@@ -11,22 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "data/register.h"
+#include "framework_components.h"
 #include "data/resource_manager.h"
 #include "engine/input.h"
 #include "engine/template.h"
 #include "engine/world.h"
 #include "core/pause.h"
-#include "frame/register.h"
 #include "frame/scene_change_effect.h"
 #include "frame/scene_transition_manager.h"
 #include "screens/shared_object.h"
 #include "net/api_client.h"
 #include "net/api_utility.h"
 #include "net/records/request_records.h"
-#include "net/register.h"
-#include "sound/register.h"
-#include "ui/register.h"
 #include "ui/ui_load_option.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_utility.h"
@@ -93,11 +89,7 @@ class ServerTest : public ::testing::Test {
     ASSERT_FALSE(data_.path().empty());
     ASSERT_NO_THROW(server_.emplace(ServerArgs()));
     Zenfold::UiEnvData::Reset();
-    Zenfold::RegisterFrameComponents();
-    Zenfold::RegisterUiComponents();
-    RegisterSoundComponents();
-    Zenfold::RegisterDataComponents();
-    Zenfold::RegisterNetComponents();
+    RegisterFrameworkComponents();
     RegisterScreens();
     Zenfold::UiPopupBase::stackPopupUiid.clear();
 

@@ -21,6 +21,7 @@
 #include "support/server_api.h"
 #include "support/server_process.h"
 #include "support/temp_dir.h"
+#include "support/wait.h"
 
 namespace raid_test {
 namespace {
@@ -439,11 +440,8 @@ class RaidTest : public ServerSuite {
     return r.body["raids"].empty() ? Json::object() : r.body["raids"].back();
   }
   Json WaitForEndedRaid(const Player& p, int raidId) const {
-    for (int i = 0; i < 200; ++i) {
-      Reply r = api().Call(ApiId::getEndRaidList, {}, p.cookie);
-      if (const Json* raid = FindBy(r.body["raids"], "raidId", raidId)) return *raid;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    Json ended = testsupport::WaitForEndedRaid(api(), p.cookie, raidId, std::chrono::seconds(20));
+    if (!ended.is_null()) return ended;
     ADD_FAILURE() << "raid " << raidId << " did not end";
     return Json::object();
   }
@@ -619,25 +617,9 @@ TEST(RaidRewardTest, ASurvivingBossStillGivesEachRankItsTier) {
   Api api(server.Port());
   Player a = RegisterAndLogin(api, "生存");
   // The soonest raid that still takes entries, once the schedule has opened some.
-  int raidId = 0;
-  for (int i = 0; i < 50 && raidId == 0; ++i) {
-    const Reply open = api.Call(ApiId::getRaidList, {}, a.cookie);
-    for (const Json& raid : open.body["raids"]) {
-      if (api.Call(ApiId::participateRaid, {{"raidId", raid["raidId"]}}, a.cookie).status == 200) {
-        raidId = raid["raidId"];
-        break;
-      }
-    }
-    if (raidId == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  const int raidId = testsupport::JoinSoonestRaid(api, a.cookie, std::chrono::seconds(5));
   ASSERT_NE(raidId, 0);
-  Json ended;
-  for (int i = 0; i < 200 && ended.is_null(); ++i) {
-    const Reply list = api.Call(ApiId::getEndRaidList, {}, a.cookie);
-    for (const Json& raid : list.body["raids"])
-      if (raid["raidId"] == raidId) ended = raid;
-    if (ended.is_null()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  const Json ended = testsupport::WaitForEndedRaid(api, a.cookie, raidId, std::chrono::seconds(20));
   ASSERT_FALSE(ended.is_null()) << "raid " << raidId << " did not end";
   EXPECT_FALSE(ended["isSuccess"].get<bool>());
   EXPECT_EQ(ended["rank"], 1);
@@ -720,11 +702,9 @@ TEST(StorageTest, AcknowledgedChangesSurviveAKill) {
 
 // Waits up to `seconds` for `text` in the server's log.
 bool LogShows(const ServerProcess& server, const std::string& text, int seconds) {
-  for (int i = 0; i < seconds * 20; ++i) {
-    if (server.Log().find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
+  return testsupport::RepeatUntil([&] { return server.Log().find(text) != std::string::npos; },
+                                  [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); },
+                                  std::chrono::seconds(seconds));
 }
 
 int Occurrences(const std::string& text, const std::string& what) {
@@ -739,17 +719,9 @@ void ExpectARaidFought(const Api& api, const Player& p) {
   ASSERT_FALSE(open.body["raids"].empty());
   const int raidId = open.body["raids"].back()["raidId"];
   ASSERT_EQ(api.Call(ApiId::participateRaid, {{"raidId", raidId}}, p.cookie).status, 200);
-  for (int i = 0; i < 300; ++i) {
-    const Reply ended = api.Call(ApiId::getEndRaidList, {}, p.cookie);
-    for (const Json& raid : ended.body["raids"]) {
-      if (raid["raidId"] == raidId) {
-        EXPECT_EQ(api.Call(ApiId::getReward, {{"raidId", raidId}}, p.cookie).status, 200);
-        return;
-      }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  FAIL() << "raid " << raidId << " was not fought";
+  ASSERT_FALSE(testsupport::WaitForEndedRaid(api, p.cookie, raidId, std::chrono::seconds(15)).is_null())
+      << "raid " << raidId << " was not fought";
+  EXPECT_EQ(api.Call(ApiId::getReward, {{"raidId", raidId}}, p.cookie).status, 200);
 }
 
 TEST(PostgresServersTest, ShareSessionsAndHandTheScheduleOnWhenItsHolderIsKilled) {

@@ -9,6 +9,7 @@
 #include "server/storage.h"
 #include "server/storage_backends.h"
 #include "support/pg_cluster.h"
+#include "support/wait.h"
 #include "temp_db.h"
 
 namespace raid_server {
@@ -284,12 +285,9 @@ TEST_F(PostgresOnlyTest, OneDatabaseObjectAtATimeHoldsTheScheduleLock) {
   EXPECT_FALSE(second.HoldsScheduleLock());
   EXPECT_TRUE(first->HoldsScheduleLock()) << "asking again keeps it";
   first.reset();  // its connection closes, and the database frees the lock once its session has ended
-  bool taken = false;
-  for (int i = 0; i < 200 && !taken; ++i) {
-    taken = second.HoldsScheduleLock();
-    if (!taken) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_TRUE(taken);
+  EXPECT_TRUE(testsupport::RepeatUntil([&] { return second.HoldsScheduleLock(); },
+                                       [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); },
+                                       std::chrono::seconds(10)));
 }
 
 TEST_F(PostgresOnlyTest, ACommitAfterAFailedStatementIsAnErrorNotASilentRollback) {

@@ -124,8 +124,7 @@ class HttpTest : public ::testing::Test {
 
   // True once the server is holding a /slow request.
   bool WaitForSlowRequest() {
-    for (int i = 0; i < 10000 && slowStarted == 0; ++i) std::this_thread::sleep_for(1ms);
-    return slowStarted > 0;
+    return testsupport::RepeatUntil([this] { return slowStarted > 0; }, [] { std::this_thread::sleep_for(1ms); }, 10s);
   }
 
   static nlohmann::json Echoed(const HttpResult& r) {

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <thread>
 
 #include "data/master/master_params.h"
 #include "support/temp_dir.h"
+#include "support/wait.h"
 
 namespace testsupport {
 
@@ -21,6 +23,14 @@ const Zenfold::MasterParams& Catalogue() {
   }();
   return master;
 }
+
+// The "raids" of a list answer; none when the call failed.
+Json RaidsOf(const Reply& reply) {
+  return reply.status == 200 && reply.body.is_object() && reply.body.contains("raids") ? reply.body.at("raids")
+                                                                                         : Json::array();
+}
+
+void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 
 }  // namespace
 
@@ -73,6 +83,34 @@ Player RegisterAndLogin(const Api& api, const std::string& name) {
   auto end = login.setCookie.find(';');
   player.cookie = login.setCookie.substr(0, end);
   return player;
+}
+
+int JoinSoonestRaid(const Api& api, const std::string& cookie, std::chrono::milliseconds limit) {
+  int raidId = 0;
+  RepeatUntil(
+      [&] {
+        for (const Json& raid : RaidsOf(api.Call(Zenfold::ApiId::getRaidList, {}, cookie))) {
+          if (api.Call(Zenfold::ApiId::participateRaid, {{"raidId", raid.at("raidId")}}, cookie).status == 200) {
+            raidId = raid.at("raidId").get<int>();
+            return true;
+          }
+        }
+        return false;
+      },
+      Pause, limit);
+  return raidId;
+}
+
+Json WaitForEndedRaid(const Api& api, const std::string& cookie, int raidId, std::chrono::milliseconds limit) {
+  Json ended;
+  RepeatUntil(
+      [&] {
+        for (const Json& raid : RaidsOf(api.Call(Zenfold::ApiId::getEndRaidList, {}, cookie)))
+          if (raid.value("raidId", 0) == raidId) ended = raid;
+        return !ended.is_null();
+      },
+      Pause, limit);
+  return ended;
 }
 
 }  // namespace testsupport

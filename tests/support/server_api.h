@@ -3,6 +3,7 @@
 // and path the catalogue gives it, the way the game client sends it.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -51,5 +52,12 @@ struct Player {
 // Registers a new player from a new device and logs it in; fails the current
 // test on any error.
 Player RegisterAndLogin(const Api& api, const std::string& name);
+
+// Joins the soonest open raid that still takes entries, asking again while the
+// schedule has opened none; its raidId, or 0 when `limit` passed first.
+int JoinSoonestRaid(const Api& api, const std::string& cookie, std::chrono::milliseconds limit);
+// The player's ended-raid record of `raidId` once the raid has been fought;
+// null when `limit` passed first.
+Json WaitForEndedRaid(const Api& api, const std::string& cookie, int raidId, std::chrono::milliseconds limit);
 
 }  // namespace testsupport
