@@ -145,4 +145,22 @@ TEST_F(ResourcesTest, AJsonFileOverTheBoundIsRefusedUnparsed) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(ResourcesTest, ObjectsNestedTooDeepAreLeftOutOfTheTree) {
+  nlohmann::json def;
+  nlohmann::json* at = &def;
+  for (int i = 0; i < 100; ++i) {
+    (*at)["name"] = "level";
+    at = &(*at)["children"].emplace_back();
+  }
+  (*at)["name"] = "leaf";
+  testing::internal::CaptureStderr();
+  GameObject* root = ObjectTemplate::InstantiateDefinition(def, nullptr, "deep");
+  std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_NE(root, nullptr);
+  int levels = 0;
+  for (GameObject* o = root; o->ChildCount() > 0; o = o->Child(0)) ++levels;
+  EXPECT_EQ(levels, 64);
+  EXPECT_NE(log.find("template deep: objects nested more than 64 levels deep"), std::string::npos) << log;
+}
+
 }  // namespace
