@@ -43,8 +43,8 @@ void Camera::ApplyView() {
 }
 
 void Camera::ApplyViews() {
-  auto cameras = Enabled();  // a camera may go while its content is placed
-  for (auto& camera : cameras)
+  // Placing content only sets its transform, so the list cannot change meanwhile.
+  for (auto& camera : Enabled())
     if (Camera* c = camera.get(); c && c->IsActiveAndEnabled()) c->ApplyView();
 }
 

@@ -113,8 +113,8 @@ bool ReadPngSize(const std::string& file, int& width, int& height) {
            static_cast<std::uint32_t>(h[at + 2]) << 8 | static_cast<std::uint32_t>(h[at + 3]);
   };
   std::uint32_t w = be(16), hh = be(20);
-  // A header larger than any picture we draw is not believed (the decoder decides).
-  if (w == 0 || hh == 0 || w > 16384 || hh > 16384) return false;
+  // A PNG's sides are 1 to 2^31 - 1 pixels.
+  if (w == 0 || hh == 0 || w > 0x7fffffffu || hh > 0x7fffffffu) return false;
   width = static_cast<int>(w);
   height = static_cast<int>(hh);
   return true;

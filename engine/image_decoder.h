@@ -49,8 +49,12 @@ class ImageDecoder {
   static bool TryRun(ImageDecodeJob& job);
 };
 
-// Width and height from a PNG file's header, without decoding it; false when
-// the file cannot be read or is not a PNG.
+// The widest and tallest picture a texture is decoded from; a PNG whose header
+// names more is refused unread.
+constexpr int kMaxImageSide = 16384;
+
+// Width and height from a PNG file's header, without decoding it (any size a
+// PNG may have, however large); false when the file cannot be read or is not a PNG.
 bool ReadPngSize(const std::string& file, int& width, int& height);
 
 }  // namespace engine

@@ -53,15 +53,24 @@ Color Texture::PixelAt(int x, int y) const {
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& file) {
-  platform::PixelBuffer pixels;
-  std::string error = "no image decoder on this platform";
   platform::ImageCodec* codec = platform::Images();
+  if (!codec) {
+    LogWarning("texture ", file, ": no image decoder on this platform");
+    return nullptr;
+  }
   int w = 0, h = 0;
+  const bool png = ReadPngSize(file, w, h);
+  // Refused before any decoder allocates the pixels its header asks for.
+  if (png && (w > kMaxImageSide || h > kMaxImageSide)) {
+    LogWarning("texture ", file, ": ", w, " x ", h, " pixels is larger than ", kMaxImageSide, " a side");
+    return nullptr;
+  }
   // Only a codec that may run on the workers decodes later; any other now.
-  if (codec && codec->threadSafe() && ReadPngSize(file, w, h))
-    return std::shared_ptr<Texture>(new Texture(PendingFile{}, file, w, h));
-  if (!codec || !codec->Load(file, pixels, error)) {
-    LogWarning("texture ", file, ": ", error);
+  if (png && codec->threadSafe()) return std::shared_ptr<Texture>(new Texture(PendingFile{}, file, w, h));
+  platform::PixelBuffer pixels;
+  std::string error;
+  if (!codec->Load(file, pixels, error)) {
+    LogWarning("texture ", file, ": ", error.empty() ? std::string("no pixels") : error);
     return nullptr;
   }
   return std::make_shared<Texture>(std::move(pixels));

@@ -33,9 +33,9 @@ bool SafePath(const std::string& path) {
 }
 
 std::shared_ptr<Asset> LoadJsonFile(const std::string& file, const std::string& path) {
-  std::optional<std::string> text = ReadTextFile(file);
+  std::optional<std::string> text = ReadTextFile(file, Resources::kMaxJsonBytes);
   if (!text) {
-    LogWarning("resource ", file, ": cannot be read");
+    LogWarning("resource ", file, ": cannot be read or is longer than ", Resources::kMaxJsonBytes, " bytes");
     return nullptr;
   }
   nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);

@@ -8,6 +8,7 @@
 // gives an empty result and one warning line naming the file and the problem.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,6 +72,9 @@ class Resources {
   static const std::string& Root();
   // Full file name of a resource, or empty when no file exists for it.
   static std::string Locate(const std::string& path);
+
+  // A JSON resource longer than this is refused unparsed.
+  static constexpr std::size_t kMaxJsonBytes = 4u << 20;
 
   static std::shared_ptr<Asset> Load(const std::string& path);
   template <class T>

@@ -43,12 +43,16 @@ struct PendingFields {
 };
 
 constexpr int kMaxTemplateDepth = 16;
+// Objects below objects, counted through includes: a tree is built (and later
+// walked) recursively, so an authored file cannot ask for an unbounded stack.
+constexpr int kMaxTemplateNesting = 64;
 
+// `depth` counts includes, `level` the objects above this one in the tree being built.
 GameObject* Build(const json& def, GameObject* parent, const std::string& source,
-                  std::vector<PendingFields>& pending, bool isRoot, bool* rootActive, int depth);
+                  std::vector<PendingFields>& pending, bool isRoot, bool* rootActive, int depth, int level);
 
 // Builds an included template completely (fields read against its own root), inactive.
-GameObject* BuildInclude(const std::string& path, GameObject* parent, int depth, bool* active) {
+GameObject* BuildInclude(const std::string& path, GameObject* parent, int depth, int level, bool* active) {
   if (depth > kMaxTemplateDepth) {
     LogWarning("template ", path, ": included more than ", kMaxTemplateDepth, " levels deep (a cycle?)");
     return nullptr;
@@ -64,14 +68,18 @@ GameObject* BuildInclude(const std::string& path, GameObject* parent, int depth,
     return nullptr;
   }
   std::vector<PendingFields> pending;
-  GameObject* root = Build(*it, parent, path, pending, true, active, depth + 1);
+  GameObject* root = Build(*it, parent, path, pending, true, active, depth + 1, level);
   if (!root) return nullptr;
   for (auto& p : pending) p.component->Deserialize(TemplateFields(*p.fields, root, path, p.component->gameObject()));
   return root;
 }
 
 GameObject* Build(const json& def, GameObject* parent, const std::string& source,
-                  std::vector<PendingFields>& pending, bool isRoot, bool* rootActive, int depth) {
+                  std::vector<PendingFields>& pending, bool isRoot, bool* rootActive, int depth, int level) {
+  if (level > kMaxTemplateNesting) {
+    LogWarning("template ", source, ": objects nested more than ", kMaxTemplateNesting, " levels deep");
+    return nullptr;
+  }
   if (!def.is_object()) {
     LogWarning("template ", source, ": an object definition is not a JSON object");
     return nullptr;
@@ -80,7 +88,7 @@ GameObject* Build(const json& def, GameObject* parent, const std::string& source
   GameObject* obj = nullptr;
   auto inc = def.find("template");
   if (inc != def.end() && inc->is_string()) {
-    obj = BuildInclude(inc->get<std::string>(), parent, depth, &active);
+    obj = BuildInclude(inc->get<std::string>(), parent, depth, level, &active);
     if (obj) {
       auto n = def.find("name");
       if (n != def.end() && n->is_string()) obj->SetName(n->get<std::string>());
@@ -116,7 +124,7 @@ GameObject* Build(const json& def, GameObject* parent, const std::string& source
   }
   auto kids = def.find("children");
   if (kids != def.end() && kids->is_array())
-    for (const auto& k : *kids) Build(k, obj, source, pending, false, nullptr, depth);
+    for (const auto& k : *kids) Build(k, obj, source, pending, false, nullptr, depth, level + 1);
 
   if (isRoot) *rootActive = active;
   else obj->SetActive(active);  // the build root is still inactive: no hooks yet
@@ -259,7 +267,7 @@ std::vector<GameObject*> TemplateFields::Objects(const char* key) const {
 GameObject* ObjectTemplate::InstantiateDefinition(const nlohmann::json& def, GameObject* parent, const std::string& source) {
   std::vector<PendingFields> pending;
   bool active = true;
-  GameObject* root = Build(def, parent, source, pending, true, &active, 0);
+  GameObject* root = Build(def, parent, source, pending, true, &active, 0, 0);
   if (!root) return nullptr;
   for (auto& p : pending) p.component->Deserialize(TemplateFields(*p.fields, root, source, p.component->gameObject()));
   root->SetActive(active);

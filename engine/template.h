@@ -6,7 +6,9 @@
 //    "components": [{"type": "Image", "color": "#203040"}, ...],
 //    "children": [ ...definitions... ],
 //    "template": "UI/Parts/Button"}   // optional: build this object from another template
-// A template file is {"type": "Template", "root": <definition>}.
+// A template file is {"type": "Template", "root": <definition>}. Includes go
+// 16 templates deep and objects 64 levels deep at most (what lies beyond is
+// left out with a warning).
 // Components read their fields in Deserialize; a field naming another object
 // holds a path from the template root ("Panel/okButton", "" for the root),
 // "." for the object holding the component ("./Label" below it), or "#name"

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/resources.h"
@@ -120,6 +125,42 @@ TEST_F(ResourcesTest, BadTemplatesInstantiateNothing) {
   EXPECT_EQ(ObjectTemplate::Instantiate("Templates/NoRoot"), nullptr);
   GameObject* loop = ObjectTemplate::Instantiate("Templates/Loop");  // a cycle ends at the depth limit
   EXPECT_NE(loop, nullptr);
+}
+
+TEST_F(ResourcesTest, AJsonFileOverTheBoundIsRefusedUnparsed) {
+  const auto dir = std::filesystem::temp_directory_path() / ("raid_resources_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto write = [&dir](const char* name, std::size_t bytes) {
+    std::ofstream out(dir / name, std::ios::binary);
+    out << "{\"pad\": \"" << std::string(bytes - 11, ' ') << "\"}";  // `bytes` long and valid
+  };
+  write("AtBound.json", Resources::kMaxJsonBytes);
+  write("OverBound.json", Resources::kMaxJsonBytes + 1);
+  Resources::SetRoot(dir.string());
+  EXPECT_TRUE(Resources::Load<JsonAsset>("AtBound"));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(Resources::Load("OverBound"));
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("OverBound.json: cannot be read or is longer than"), std::string::npos) << log;
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(ResourcesTest, ObjectsNestedTooDeepAreLeftOutOfTheTree) {
+  nlohmann::json def;
+  nlohmann::json* at = &def;
+  for (int i = 0; i < 100; ++i) {
+    (*at)["name"] = "level";
+    at = &(*at)["children"].emplace_back();
+  }
+  (*at)["name"] = "leaf";
+  testing::internal::CaptureStderr();
+  GameObject* root = ObjectTemplate::InstantiateDefinition(def, nullptr, "deep");
+  std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_NE(root, nullptr);
+  int levels = 0;
+  for (GameObject* o = root; o->ChildCount() > 0; o = o->Child(0)) ++levels;
+  EXPECT_EQ(levels, 64);
+  EXPECT_NE(log.find("template deep: objects nested more than 64 levels deep"), std::string::npos) << log;
 }
 
 }  // namespace

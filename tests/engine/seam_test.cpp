@@ -405,6 +405,20 @@ TEST_F(DecodeTest, APictureThatCannotBeDecodedEndsEmptyAndDrawsNothing) {
   EXPECT_TRUE(video.draws.empty());
 }
 
+TEST_F(DecodeTest, APictureLargerThanTheBoundIsRefusedBeforeAnyDecode) {
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(Texture::LoadFile(PngHeader("wide.png", kMaxImageSide + 1, 8)));
+  EXPECT_FALSE(Texture::LoadFile(PngHeader("tall.png", 8, kMaxImageSide + 1)));
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("wide.png: 16385 x 8 pixels is larger than 16384"), std::string::npos) << log;
+  EXPECT_NE(log.find("tall.png: 8 x 16385"), std::string::npos) << log;
+  EXPECT_EQ(worker_.loads(), loadsBefore_) << "never handed to a decoder";
+
+  auto edge = Texture::LoadFile(PngHeader("edge.png", kMaxImageSide, 1));
+  ASSERT_NE(edge, nullptr);
+  EXPECT_EQ(edge->width(), kMaxImageSide);
+}
+
 TEST_F(DecodeTest, ATextureGoneWhileDecodingIsForgotten) {
   worker_.Open(false);
   auto tex = Texture::LoadFile(PngHeader("gone.png", 4, 4));
