@@ -13,8 +13,6 @@ using namespace Zenfold;
 
 namespace {
 
-constexpr int kBusyRetryAfter = 2;  // seconds; a write lock held longer than the wait is rare and short
-
 struct HandlerRow {
   ApiId id;
   ApiHandler handler;
