@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -111,6 +112,22 @@ class Statement {
  protected:
   Statement() = default;
 };
+
+// Whether the statement yields a row; reset after, so it holds no cursor open.
+inline bool Exists(Statement& q) {
+  const bool found = q.Step();
+  q.Reset();
+  return found;
+}
+
+// The first row as `read` makes it from the statement, or none; reset after.
+template <class Read>
+auto FirstRow(Statement& q, Read read) -> std::optional<decltype(read(q))> {
+  if (!q.Step()) return std::nullopt;
+  auto row = read(q);
+  q.Reset();
+  return row;
+}
 
 // One connection. Not thread-safe; a connection belongs to one thread at a time.
 class Connection {
