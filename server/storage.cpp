@@ -151,16 +151,11 @@ void ConflictBackoff(int attempt) {
 }
 
 Statement& Connection::Prepare(std::string_view sql) {
-  auto it = statements_.find(std::string(sql));
+  auto it = statements_.find(sql);
   if (it != statements_.end()) return it->second->Reset();
-  auto& slot = statements_[std::string(sql)];
-  try {
-    slot = Compile(sql);
-  } catch (...) {
-    statements_.erase(std::string(sql));
-    throw;
-  }
-  return *slot;
+  // Compiled before it is stored: a statement that fails to compile leaves no slot behind.
+  auto compiled = Compile(sql);
+  return *statements_.emplace(std::string(sql), std::move(compiled)).first->second;
 }
 
 void Connection::ResetAll() {

@@ -28,6 +28,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -172,7 +173,12 @@ class Connection {
   friend class WriteTransaction;
   friend class ReadTransaction;
   friend class BatchTransaction;
-  std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
+  // Looked up by the caller's string_view: a cached statement costs no copy of its SQL.
+  struct SqlHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view sql) const { return std::hash<std::string_view>{}(sql); }
+  };
+  std::unordered_map<std::string, std::unique_ptr<Statement>, SqlHash, std::equal_to<>> statements_;
   bool inBatch_ = false;
 };
 
