@@ -42,7 +42,7 @@ class Router {
     bool needsSession;
     bool readOnly;
   };
-  const Route* Find(const ApiRequest& request) const;
+  const Route* Find(const std::string& method, const std::string& target) const;
   ApiReply Run(const ApiRequest& request, const Route* route, Connection* db);
 
   ServerState& state_;
