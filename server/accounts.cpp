@@ -142,7 +142,9 @@ std::string Login(ApiCall& call) {
   }
   auto fail = [&] {
     guards.loginFailuresPerAddress.Add(address, call.now);
-    guards.loginFailuresPerAccount.Add(account, call.now);
+    // No account has an over-long device id: keeping it as a key would let
+    // each failed request park up to a whole body in the limiter.
+    if (request.uniqueId.size() <= kMaxIdLength) guards.loginFailuresPerAccount.Add(account, call.now);
     return errors::Session();
   };
   if (request.userId.empty() || request.userId.size() > kMaxIdLength || request.uniqueId.size() > kMaxIdLength) {

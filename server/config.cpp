@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
 #ifndef RAID_DEFAULT_MASTER_FILE
 #define RAID_DEFAULT_MASTER_FILE "assets/Master/MasterParams.json"
@@ -73,6 +75,62 @@ std::string UsageText() {
          "Prints \"listening on PORT\" on stdout once it accepts connections.\n";
 }
 
+namespace {
+
+// An option that takes a whole number in [min, max]; `need` is said when it is missing or out of range.
+struct NumberFlag {
+  std::string_view flag;
+  std::int64_t min, max;
+  std::variant<int ServerConfig::*, std::int64_t ServerConfig::*> field;
+  const char* need;
+};
+
+const NumberFlag kNumberFlags[] = {
+    {"--port", 0, 65535, &ServerConfig::port, "--port needs a port number"},
+    {"--raid-every", 1, 86400 * 7, &ServerConfig::raidEvery, "--raid-every needs seconds (1 or more)"},
+    {"--raid-lead", 1, 86400 * 7, &ServerConfig::raidLead, "--raid-lead needs seconds (1 or more)"},
+    {"--battle-delay", 0, 86400, &ServerConfig::battleDelay, "--battle-delay needs seconds"},
+    {"--threads", 1, 64, &ServerConfig::threads, "--threads needs 1 to 64"},
+    {"--write-wait", 0, 60000, &ServerConfig::writeWaitMs, "--write-wait needs 0 to 60000 milliseconds"},
+    {"--register-per-device", 1, 1000000, &ServerConfig::registerPerDevice, "--register-per-device needs 1 or more"},
+    {"--register-per-address", 1, 1000000, &ServerConfig::registerPerAddress,
+     "--register-per-address needs 1 or more"},
+    {"--sessions-per-player", 1, 1000000, &ServerConfig::sessionsPerPlayer, "--sessions-per-player needs 1 or more"},
+    {"--max-connections", 1, 1000000, &ServerConfig::maxConnections, "--max-connections needs 1 or more"},
+    {"--max-per-address", 1, 1000000, &ServerConfig::maxPerAddress, "--max-per-address needs 1 or more"},
+    {"--header-timeout", 1, 3600, &ServerConfig::headerTimeout, "--header-timeout needs seconds (1 or more)"},
+    {"--body-timeout", 1, 3600, &ServerConfig::bodyTimeout, "--body-timeout needs seconds (1 or more)"},
+    {"--idle-timeout", 1, 3600, &ServerConfig::idleTimeout, "--idle-timeout needs seconds (1 or more)"},
+};
+
+// An option that takes a text; `nonEmpty`: an empty one is refused too.
+struct TextFlag {
+  std::string_view flag;
+  std::string ServerConfig::*field;
+  bool nonEmpty;
+  const char* need;
+};
+
+const TextFlag kTextFlags[] = {
+    {"--bind", &ServerConfig::bind, false, "--bind needs an address"},
+    {"--db", &ServerConfig::dbPath, true, "--db needs a file or a postgresql:// address"},
+    {"--notice", &ServerConfig::noticeFile, false, "--notice needs a file"},
+    {"--master", &ServerConfig::masterFile, false, "--master needs a file"},
+    {"--rules", &ServerConfig::rulesFile, false, "--rules needs a file"},
+    {"--tls-cert", &ServerConfig::tlsCert, true, "--tls-cert needs a file"},
+    {"--tls-key", &ServerConfig::tlsKey, true, "--tls-key needs a file"},
+};
+
+template <class Row, std::size_t N>
+const Row* FindFlag(const Row (&rows)[N], std::string_view flag) {
+  for (const Row& row : rows) {
+    if (row.flag == flag) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 ParseResult ParseFlags(int argc, char** argv) {
   ServerConfig config;
   config.masterFile = RAID_DEFAULT_MASTER_FILE;
@@ -86,79 +144,24 @@ ParseResult ParseFlags(int argc, char** argv) {
   };
   for (int i = 1; i < argc; ++i) {
     std::string_view flag = argv[i];
-    auto value = [&](std::string_view& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    auto number = [&](std::int64_t min, std::int64_t max, std::int64_t& out) {
-      std::string_view text;
-      return value(text) && ParseInt(text, min, max, out);
-    };
-    std::string_view text;
-    std::int64_t n = 0;
+    // The option's value, or null when the command line ends first.
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     if (flag == "--help" || flag == "-h") {
       result.exitCode = 0;
       result.output = UsageText();
       return result;
-    } else if (flag == "--port") {
-      if (!number(0, 65535, n)) return fail("--port needs a port number");
-      config.port = static_cast<int>(n);
-    } else if (flag == "--bind") {
-      if (!value(text)) return fail("--bind needs an address");
-      config.bind = text;
-    } else if (flag == "--db") {
-      if (!value(text) || text.empty()) return fail("--db needs a file or a postgresql:// address");
-      config.dbPath = text;
-    } else if (flag == "--raid-every") {
-      if (!number(1, 86400 * 7, config.raidEvery)) return fail("--raid-every needs seconds (1 or more)");
-    } else if (flag == "--raid-lead") {
-      if (!number(1, 86400 * 7, config.raidLead)) return fail("--raid-lead needs seconds (1 or more)");
-    } else if (flag == "--battle-delay") {
-      if (!number(0, 86400, config.battleDelay)) return fail("--battle-delay needs seconds");
     } else if (flag == "--maintenance") {
       config.maintenance = true;
-    } else if (flag == "--notice") {
-      if (!value(text)) return fail("--notice needs a file");
-      config.noticeFile = text;
-    } else if (flag == "--master") {
-      if (!value(text)) return fail("--master needs a file");
-      config.masterFile = text;
-    } else if (flag == "--rules") {
-      if (!value(text)) return fail("--rules needs a file");
-      config.rulesFile = text;
-    } else if (flag == "--threads") {
-      if (!number(1, 64, n)) return fail("--threads needs 1 to 64");
-      config.threads = static_cast<int>(n);
-    } else if (flag == "--write-wait") {
-      if (!number(0, 60000, config.writeWaitMs)) return fail("--write-wait needs 0 to 60000 milliseconds");
-    } else if (flag == "--register-per-device") {
-      if (!number(1, 1000000, n)) return fail("--register-per-device needs 1 or more");
-      config.registerPerDevice = static_cast<int>(n);
-    } else if (flag == "--register-per-address") {
-      if (!number(1, 1000000, n)) return fail("--register-per-address needs 1 or more");
-      config.registerPerAddress = static_cast<int>(n);
-    } else if (flag == "--sessions-per-player") {
-      if (!number(1, 1000000, n)) return fail("--sessions-per-player needs 1 or more");
-      config.sessionsPerPlayer = static_cast<int>(n);
-    } else if (flag == "--max-connections") {
-      if (!number(1, 1000000, n)) return fail("--max-connections needs 1 or more");
-      config.maxConnections = static_cast<int>(n);
-    } else if (flag == "--max-per-address") {
-      if (!number(1, 1000000, n)) return fail("--max-per-address needs 1 or more");
-      config.maxPerAddress = static_cast<int>(n);
-    } else if (flag == "--header-timeout") {
-      if (!number(1, 3600, config.headerTimeout)) return fail("--header-timeout needs seconds (1 or more)");
-    } else if (flag == "--body-timeout") {
-      if (!number(1, 3600, config.bodyTimeout)) return fail("--body-timeout needs seconds (1 or more)");
-    } else if (flag == "--idle-timeout") {
-      if (!number(1, 3600, config.idleTimeout)) return fail("--idle-timeout needs seconds (1 or more)");
-    } else if (flag == "--tls-cert") {
-      if (!value(text) || text.empty()) return fail("--tls-cert needs a file");
-      config.tlsCert = text;
-    } else if (flag == "--tls-key") {
-      if (!value(text) || text.empty()) return fail("--tls-key needs a file");
-      config.tlsKey = text;
+    } else if (const NumberFlag* number = FindFlag(kNumberFlags, flag)) {
+      const char* text = value();
+      std::int64_t n = 0;
+      if (!text || !ParseInt(text, number->min, number->max, n)) return fail(number->need);
+      std::visit([&](auto field) { config.*field = static_cast<std::remove_reference_t<decltype(config.*field)>>(n); },
+                 number->field);
+    } else if (const TextFlag* option = FindFlag(kTextFlags, flag)) {
+      const char* text = value();
+      if (!text || (option->nonEmpty && !*text)) return fail(option->need);
+      config.*option->field = text;
     } else {
       return fail("unknown option " + std::string(flag));
     }

@@ -15,28 +15,39 @@ int RateLimiter::RetryAfter(const std::string& key, std::int64_t now) {
   std::lock_guard lock(mutex_);
   auto it = events_.find(key);
   if (it == events_.end()) return 0;
-  Expire(it->second, now);
-  if (static_cast<int>(it->second.size()) < limit_) return 0;
+  std::deque<std::int64_t>& events = it->second.events;
+  Expire(events, now);
+  if (static_cast<int>(events.size()) < limit_) return 0;
   // Allowed again once enough of the oldest events have aged out.
-  std::int64_t freeAt = it->second[it->second.size() - static_cast<std::size_t>(limit_)] + window_;
+  std::int64_t freeAt = events[events.size() - static_cast<std::size_t>(limit_)] + window_;
   return static_cast<int>(std::max<std::int64_t>(1, freeAt - now));
 }
 
 void RateLimiter::Add(const std::string& key, std::int64_t now) {
   std::lock_guard lock(mutex_);
-  if (events_.size() >= maxKeys_ && !events_.count(key)) {
-    for (auto it = events_.begin(); it != events_.end();) {
-      Expire(it->second, now);
-      it = it->second.empty() ? events_.erase(it) : std::next(it);
-    }
+  auto it = events_.find(key);
+  if (it != events_.end()) {
+    byUse_.splice(byUse_.end(), byUse_, it->second.use);
+  } else {
     if (events_.size() >= maxKeys_) {
-      // Still full of live keys: forget the one whose latest event is oldest.
-      auto oldest = std::min_element(events_.begin(), events_.end(),
-                                     [](const auto& a, const auto& b) { return a.second.back() < b.second.back(); });
-      events_.erase(oldest);
+      // Keys whose events have all aged out go first, then (still full of
+      // live keys) the one whose latest event is oldest.
+      auto dropFront = [this] {
+        events_.erase(byUse_.front());
+        byUse_.pop_front();
+      };
+      while (!byUse_.empty()) {
+        std::deque<std::int64_t>& oldest = events_.find(byUse_.front())->second.events;
+        Expire(oldest, now);
+        if (!oldest.empty()) break;
+        dropFront();
+      }
+      if (events_.size() >= maxKeys_ && !byUse_.empty()) dropFront();
     }
+    it = events_.emplace(key, Entry{}).first;
+    it->second.use = byUse_.insert(byUse_.end(), key);
   }
-  auto& events = events_[key];
+  std::deque<std::int64_t>& events = it->second.events;
   Expire(events, now);
   events.push_back(now);
   // Only the latest `limit_` events decide anything.
@@ -45,7 +56,10 @@ void RateLimiter::Add(const std::string& key, std::int64_t now) {
 
 void RateLimiter::Clear(const std::string& key) {
   std::lock_guard lock(mutex_);
-  events_.erase(key);
+  auto it = events_.find(key);
+  if (it == events_.end()) return;
+  byUse_.erase(it->second.use);
+  events_.erase(it);
 }
 
 }  // namespace raid_server

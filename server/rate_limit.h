@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <list>
 #include <map>
 #include <mutex>
 #include <string>
@@ -28,13 +29,20 @@ class RateLimiter {
   void Clear(const std::string& key);
 
  private:
+  struct Entry {
+    std::deque<std::int64_t> events;
+    std::list<std::string>::iterator use;  // its place in byUse_
+  };
   void Expire(std::deque<std::int64_t>& events, std::int64_t now) const;
 
   const int limit_;
   const std::int64_t window_;
   const std::size_t maxKeys_;
   std::mutex mutex_;
-  std::map<std::string, std::deque<std::int64_t>> events_;
+  std::map<std::string, Entry> events_;
+  // The keys by their latest event, oldest first: the ones to drop when full
+  // are at the front, so a full table costs no scan of every key.
+  std::list<std::string> byUse_;
 };
 
 // The limits of the account APIs, shared by every worker.

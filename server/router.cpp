@@ -13,8 +13,6 @@ using namespace Zenfold;
 
 namespace {
 
-constexpr int kBusyRetryAfter = 2;  // seconds; a write lock held longer than the wait is rare and short
-
 struct HandlerRow {
   ApiId id;
   ApiHandler handler;
@@ -64,19 +62,23 @@ Router::Router(ServerState& state) : state_(state) {
 }
 
 bool Router::MayWrite(const std::string& method, const std::string& target) const {
-  auto it = routes_.find({method, target.substr(0, target.find('?'))});
-  return it != routes_.end() && !it->second.readOnly;
+  const Route* route = Find(method, target);
+  return route && !route->readOnly;
 }
 
-const Router::Route* Router::Find(const ApiRequest& request) const {
+const Router::Route* Router::Find(const std::string& method, const std::string& target) const {
   // The query (if any) is not part of the route.
-  auto it = routes_.find({request.method, request.target.substr(0, request.target.find('?'))});
+  auto it = routes_.find({method, target.substr(0, target.find('?'))});
   return it == routes_.end() ? nullptr : &it->second;
 }
 
-ApiReply Router::Handle(const ApiRequest& request) { return Run(request, Find(request), nullptr); }
+ApiReply Router::Handle(const ApiRequest& request) {
+  return Run(request, Find(request.method, request.target), nullptr);
+}
 
-ApiReply Router::Handle(const ApiRequest& request, Connection& db) { return Run(request, Find(request), &db); }
+ApiReply Router::Handle(const ApiRequest& request, Connection& db) {
+  return Run(request, Find(request.method, request.target), &db);
+}
 
 ApiReply Router::Run(const ApiRequest& request, const Route* route, Connection* db) {
   try {

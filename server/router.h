@@ -14,6 +14,10 @@ namespace raid_server {
 
 inline constexpr const char* kBasePath = "/vtx-api-0.0.1-SNAPSHOT";
 
+// Retry-After of a busy answer, in seconds: a write lock held longer than the
+// write wait, or a queue that long, is rare and short.
+inline constexpr int kBusyRetryAfter = 2;
+
 // The reply of a failed call: its status, Retry-After and error record.
 ApiReply ErrorReply(const ApiError& error);
 
@@ -38,7 +42,7 @@ class Router {
     bool needsSession;
     bool readOnly;
   };
-  const Route* Find(const ApiRequest& request) const;
+  const Route* Find(const std::string& method, const std::string& target) const;
   ApiReply Run(const ApiRequest& request, const Route* route, Connection* db);
 
   ServerState& state_;

@@ -101,6 +101,8 @@ constexpr int kSchemaVersion = static_cast<int>(sizeof(kMigrations) / sizeof(kMi
 // Serialises the migrations of servers that start at once on one PostgreSQL database.
 constexpr std::int64_t kMigrationLockKey = 0x72616964'4d696772;  // "raidMigr"
 
+int ReadVersion(const Statement& q) { return static_cast<int>(q.Int(0)); }
+
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
@@ -149,16 +151,11 @@ void ConflictBackoff(int attempt) {
 }
 
 Statement& Connection::Prepare(std::string_view sql) {
-  auto it = statements_.find(std::string(sql));
+  auto it = statements_.find(sql);
   if (it != statements_.end()) return it->second->Reset();
-  auto& slot = statements_[std::string(sql)];
-  try {
-    slot = Compile(sql);
-  } catch (...) {
-    statements_.erase(std::string(sql));
-    throw;
-  }
-  return *slot;
+  // Compiled before it is stored: a statement that fails to compile leaves no slot behind.
+  auto compiled = Compile(sql);
+  return *statements_.emplace(std::string(sql), std::move(compiled)).first->second;
 }
 
 void Connection::ResetAll() {
@@ -257,9 +254,7 @@ void Database::Migrate(Connection& connection) {
   RunWithRetries([&] {
     WriteTransaction tx(connection, std::chrono::seconds(10));  // at start-up nothing else waits on it
     connection.ExecScript("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
-    Statement& read = connection.Prepare("SELECT version FROM schema_version");
-    int version = read.Step() ? static_cast<int>(read.Int(0)) : -1;
-    read.Reset();
+    int version = FirstRow(connection.Prepare("SELECT version FROM schema_version"), ReadVersion).value_or(-1);
     if (version < 0) {
       connection.Prepare("INSERT INTO schema_version (version) VALUES (0)").Run();
       version = 0;
@@ -278,10 +273,7 @@ void Database::Migrate(Connection& connection) {
 
 int Database::SchemaVersion() {
   Lease lease = Acquire();
-  Statement& read = lease->Prepare("SELECT version FROM schema_version");
-  int version = read.Step() ? static_cast<int>(read.Int(0)) : 0;
-  read.Reset();
-  return version;
+  return FirstRow(lease->Prepare("SELECT version FROM schema_version"), ReadVersion).value_or(0);
 }
 
 bool Database::HoldsScheduleLock() { return !scheduleLock_ || scheduleLock_->Hold(); }

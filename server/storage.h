@@ -28,8 +28,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -112,6 +114,22 @@ class Statement {
   Statement() = default;
 };
 
+// Whether the statement yields a row; reset after, so it holds no cursor open.
+inline bool Exists(Statement& q) {
+  const bool found = q.Step();
+  q.Reset();
+  return found;
+}
+
+// The first row as `read` makes it from the statement, or none; reset after.
+template <class Read>
+auto FirstRow(Statement& q, Read read) -> std::optional<decltype(read(q))> {
+  if (!q.Step()) return std::nullopt;
+  auto row = read(q);
+  q.Reset();
+  return row;
+}
+
 // One connection. Not thread-safe; a connection belongs to one thread at a time.
 class Connection {
  public:
@@ -155,7 +173,12 @@ class Connection {
   friend class WriteTransaction;
   friend class ReadTransaction;
   friend class BatchTransaction;
-  std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
+  // Looked up by the caller's string_view: a cached statement costs no copy of its SQL.
+  struct SqlHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view sql) const { return std::hash<std::string_view>{}(sql); }
+  };
+  std::unordered_map<std::string, std::unique_ptr<Statement>, SqlHash, std::equal_to<>> statements_;
   bool inBatch_ = false;
 };
 

@@ -6,10 +6,6 @@
 
 namespace raid_server {
 
-namespace {
-constexpr int kBusyRetryAfter = 2;  // seconds, as for a write lock held past the wait
-}
-
 WriteBatcher::WriteBatcher(Database& db, Router& router, std::chrono::milliseconds writeWait, int writers,
                            std::size_t maxBatch)
     : db_(db), router_(router), writeWait_(writeWait), maxBatch_(maxBatch) {

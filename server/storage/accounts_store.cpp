@@ -45,11 +45,8 @@ void SetNameKey(Connection& db, std::int64_t playerId, std::string_view nameKey)
 
 std::optional<PlayerRow> FindPlayer(Connection& db, std::string_view userKeyHash) {
   Statement& q = db.Prepare("SELECT id, unique_id, name FROM players WHERE user_key_hash = ?");
-  q.Bind(1, userKeyHash);
-  if (!q.Step()) return std::nullopt;
-  PlayerRow row{q.Int(0), q.Text(1), q.Text(2)};
-  q.Reset();
-  return row;
+  return FirstRow(q.Bind(1, userKeyHash),
+                  [](const Statement& row) { return PlayerRow{row.Int(0), row.Text(1), row.Text(2)}; });
 }
 
 void LockPlayer(Connection& db, std::int64_t playerId) {
@@ -59,11 +56,8 @@ void LockPlayer(Connection& db, std::int64_t playerId) {
 
 std::optional<SessionRow> FindSession(Connection& db, std::string_view tokenHash) {
   Statement& q = db.Prepare("SELECT player_id, last_seen, created_at FROM sessions WHERE token_hash = ?");
-  q.Bind(1, tokenHash);
-  if (!q.Step()) return std::nullopt;
-  SessionRow row{q.Int(0), q.Int(1), q.Int(2)};
-  q.Reset();
-  return row;
+  return FirstRow(q.Bind(1, tokenHash),
+                  [](const Statement& row) { return SessionRow{row.Int(0), row.Int(1), row.Int(2)}; });
 }
 
 void AddSession(Connection& db, std::string_view tokenHash, std::int64_t playerId, std::int64_t now) {

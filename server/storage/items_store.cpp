@@ -65,12 +65,6 @@ const GearSql& Sql(Gear gear) {
   return all[index];
 }
 
-bool Exists(Statement& q) {
-  bool found = q.Step();
-  q.Reset();
-  return found;
-}
-
 }  // namespace
 
 std::vector<GearRow> List(Connection& db, Gear gear, std::int64_t playerId) {
@@ -89,11 +83,8 @@ bool Owns(Connection& db, Gear gear, std::int64_t playerId, std::int32_t itemId)
 
 std::optional<std::int32_t> Enhancement(Connection& db, Gear gear, std::int64_t playerId, std::int32_t itemId) {
   Statement& q = db.Prepare(Sql(gear).enhancement);
-  q.Bind(1, playerId).Bind(2, std::int64_t{itemId});
-  if (!q.Step()) return std::nullopt;
-  auto level = static_cast<std::int32_t>(q.Int(0));
-  q.Reset();
-  return level;
+  return FirstRow(q.Bind(1, playerId).Bind(2, std::int64_t{itemId}),
+                  [](const Statement& row) { return static_cast<std::int32_t>(row.Int(0)); });
 }
 
 void RaiseEnhancement(Connection& db, Gear gear, std::int64_t playerId, std::int32_t itemId) {
@@ -126,10 +117,9 @@ std::vector<MaterialRow> ListMaterials(Connection& db, std::int64_t playerId) {
 
 std::int32_t MaterialCount(Connection& db, std::int64_t playerId, std::int32_t materialId) {
   Statement& q = db.Prepare("SELECT num FROM player_materials WHERE player_id = ? AND material_id = ?");
-  q.Bind(1, playerId).Bind(2, std::int64_t{materialId});
-  std::int32_t num = q.Step() ? static_cast<std::int32_t>(q.Int(0)) : 0;
-  q.Reset();
-  return num;
+  return FirstRow(q.Bind(1, playerId).Bind(2, std::int64_t{materialId}),
+                  [](const Statement& row) { return static_cast<std::int32_t>(row.Int(0)); })
+      .value_or(0);
 }
 
 void AddMaterial(Connection& db, std::int64_t playerId, std::int32_t materialId, std::int32_t delta) {

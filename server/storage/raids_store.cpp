@@ -12,23 +12,12 @@ RaidRow ReadRaid(const Statement& q) {
           q.Int(5) != 0};
 }
 
-std::optional<RaidRow> FirstRaid(Statement& q) {
-  if (!q.Step()) return std::nullopt;
-  RaidRow row = ReadRaid(q);
-  q.Reset();
-  return row;
-}
+std::optional<RaidRow> FirstRaid(Statement& q) { return FirstRow(q, ReadRaid); }
 
 std::vector<RaidRow> AllRaids(Statement& q) {
   std::vector<RaidRow> out;
   while (q.Step()) out.push_back(ReadRaid(q));
   return out;
-}
-
-bool Exists(Statement& q) {
-  bool found = q.Step();
-  q.Reset();
-  return found;
 }
 
 }  // namespace
@@ -123,11 +112,8 @@ void StoreResult(Connection& db, std::int64_t raidId, std::int64_t playerId, std
 
 std::optional<EntryResult> FindEntryResult(Connection& db, std::int64_t raidId, std::int64_t playerId) {
   Statement& q = db.Prepare("SELECT collected, result_json FROM raid_entries WHERE raid_id = ? AND player_id = ?");
-  q.Bind(1, raidId).Bind(2, playerId);
-  if (!q.Step()) return std::nullopt;
-  EntryResult entry{q.Int(0) != 0, q.Text(1)};
-  q.Reset();
-  return entry;
+  return FirstRow(q.Bind(1, raidId).Bind(2, playerId),
+                  [](const Statement& row) { return EntryResult{row.Int(0) != 0, row.Text(1)}; });
 }
 
 std::vector<std::string> UncollectedResults(Connection& db, std::int64_t playerId) {

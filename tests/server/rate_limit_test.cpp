@@ -34,6 +34,12 @@ TEST(RateLimiterTest, KeepsAtMostMaxKeysAndDropsTheStalestFirst) {
   limiter.Add("d", 125);  // "b" has aged out and makes room by itself
   EXPECT_GT(limiter.RetryAfter("c", 125), 0);
   EXPECT_GT(limiter.RetryAfter("d", 125), 0);
+  limiter.Clear("c");
+  limiter.Add("e", 130);  // room after the clear: "d" stays
+  limiter.Add("f", 131);  // full again: "d" is the stalest now
+  EXPECT_EQ(limiter.RetryAfter("d", 131), 0);
+  EXPECT_GT(limiter.RetryAfter("e", 131), 0);
+  EXPECT_GT(limiter.RetryAfter("f", 131), 0);
 }
 
 }  // namespace
