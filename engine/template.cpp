@@ -1,5 +1,8 @@
 #include "engine/template.h"
 
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
@@ -169,7 +172,17 @@ bool TemplateFields::Read(const char* key, int& out) const {
   auto* v = Raw(key);
   if (!v) return false;
   if (!v->is_number()) { Warn(key, "is not a number"); return false; }
-  out = v->is_number_integer() ? v->get<int>() : static_cast<int>(v->get<double>());
+  // A number past an int would wrap (or, as a double, be undefined to convert):
+  // it is refused like a wrong type rather than becoming some other value.
+  const double d = v->get<double>();
+  const bool fits = v->is_number_unsigned() ? v->get<unsigned long long>() <= std::numeric_limits<int>::max()
+                    : v->is_number_integer()
+                        ? v->get<long long>() >= std::numeric_limits<int>::min() &&
+                              v->get<long long>() <= std::numeric_limits<int>::max()
+                        : std::isfinite(d) && d > std::numeric_limits<int>::min() - 1.0 &&
+                              d < std::numeric_limits<int>::max() + 1.0;
+  if (!fits) { Warn(key, "is out of range"); return false; }
+  out = v->is_number_integer() ? static_cast<int>(v->get<long long>()) : static_cast<int>(d);
   return true;
 }
 

@@ -164,3 +164,32 @@ TEST_F(ResourcesTest, ObjectsNestedTooDeepAreLeftOutOfTheTree) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TemplateFieldsTest, AnIntegerFieldTakesOnlyNumbersThatFitAnInt) {
+  struct Case {
+    const char* json;
+    int expected;  // 42: refused, the field keeps its value
+  };
+  const Case cases[] = {
+      {R"({"n": 7})", 7},
+      {R"({"n": -2147483648})", -2147483648},
+      {R"({"n": 2147483647})", 2147483647},
+      {R"({"n": 2.9})", 2},
+      {R"({"n": 2147483648})", 42},
+      {R"({"n": 4294967297})", 42},  // would wrap to 1
+      {R"({"n": -2147483649})", 42},
+      {R"({"n": 18446744073709551615})", 42},
+      {R"({"n": 1e300})", 42},
+      {R"({"n": "7"})", 42},
+  };
+  for (const Case& c : cases) {
+    const nlohmann::json fields = nlohmann::json::parse(c.json);
+    int n = 42;
+    TemplateFields(fields, nullptr, "test").Read("n", n);
+    EXPECT_EQ(n, c.expected) << c.json;
+  }
+}
+
+}  // namespace
