@@ -30,6 +30,7 @@
 #include "server/router.h"
 #include "server/scheduler.h"
 #include "server/storage.h"
+#include "server/thread_name.h"
 #include "server/tls.h"
 #include "server/write_batcher.h"
 
@@ -142,12 +143,13 @@ int main(int argc, char** argv) {
     std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> busy;
     for (int i = 1; i < ioThreads; ++i) {
       busy.push_back(boost::asio::make_work_guard(*contexts[i]));
-      ioPool.emplace_back([context = contexts[i].get()] {
+      ioPool.emplace_back([context = contexts[i].get(), i] {
+        NameThisThread(("io-" + std::to_string(i)).c_str());
         YieldToWriter();
         context->run();
       });
     }
-    YieldToWriter();
+    YieldToWriter();  // the main thread keeps the process's name: it is I/O thread 0
     io.run();
     for (std::thread& t : ioPool) t.join();
     // Calls already queued for the writer finish (and commit) before the database closes.

@@ -180,6 +180,7 @@ class Connection {
   };
   std::unordered_map<std::string, std::unique_ptr<Statement>, SqlHash, std::equal_to<>> statements_;
   bool inBatch_ = false;
+  bool inRead_ = false;  // an outermost ReadTransaction is open
 };
 
 // Begins the write transaction on construction; rolls back on destruction
@@ -219,6 +220,7 @@ class BatchTransaction {
 };
 
 // A consistent snapshot for multi-statement reads; never waits for writers.
+// Inside another one, or inside a batch, it uses the transaction already open.
 class ReadTransaction {
  public:
   explicit ReadTransaction(Connection& connection);
@@ -228,6 +230,7 @@ class ReadTransaction {
 
  private:
   Connection& connection_;
+  bool nested_ = false;
 };
 
 class ScheduleLock;
@@ -235,7 +238,10 @@ class ScheduleLock;
 // What a store does beside a connection that commits batch after batch (the
 // WriteBatcher's). SQLite: that connection never checkpoints the WAL inside
 // its commits; a thread of its own does, and the WAL is started over between
-// two batches once it has grown past 4,096 pages.
+// two batches once it has grown past 4,096 pages. Nor does its COMMIT wait for
+// the disk: a sync thread flushes the WAL once for every commit made while the
+// previous flush ran, and only then are those commits reported durable, so the
+// next batch runs while the last one is being written out.
 class WriterUpkeep {
  public:
   virtual ~WriterUpkeep() = default;
@@ -243,6 +249,10 @@ class WriterUpkeep {
   virtual void Committed() = 0;
   // Between two batches, no transaction open on the writer's connection.
   virtual void BetweenBatches() = 0;
+  // Runs `done(true)` once everything the writer has committed so far is on
+  // disk (on another thread), or `done(false)` when that could not be made
+  // sure; the changes are then kept or lost as the disk has it.
+  virtual void WhenDurable(std::function<void(bool durable)> done) = 0;
 };
 
 // Opens connections on demand and hands them out one caller at a time.

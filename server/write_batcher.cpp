@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "server/thread_name.h"
 
 namespace raid_server {
 
@@ -10,9 +11,17 @@ WriteBatcher::WriteBatcher(Database& db, Router& router, std::chrono::millisecon
                            std::size_t maxBatch)
     : db_(db), router_(router), writeWait_(writeWait), maxBatch_(maxBatch) {
   if (db_.Kind() == Dialect::Postgres) {
-    for (int i = 0; i < std::max(1, writers); ++i) threads_.emplace_back([this] { RunSingly(); });
+    for (int i = 0; i < std::max(1, writers); ++i) {
+      threads_.emplace_back([this] {
+        NameThisThread("writer");
+        RunSingly();
+      });
+    }
   } else {
-    threads_.emplace_back([this] { Run(); });
+    threads_.emplace_back([this] {
+      NameThisThread("writer");
+      Run();
+    });
   }
 }
 
@@ -120,6 +129,16 @@ void WriteBatcher::RunBatch(Connection& db, WriterUpkeep* upkeep, std::deque<Job
     return;
   } catch (const std::exception& error) {
     engine::LogError("write batch failed: ", error.what());
+  }
+  if (committed && upkeep) {
+    // Every call of a committed batch has its reply. They are answered once
+    // the commit is on disk; the next batch runs meanwhile.
+    upkeep->WhenDurable([jobs = std::move(jobs), replies = std::move(replies)](bool durable) mutable {
+      for (std::size_t i = 0; i < jobs.size(); ++i) {
+        jobs[i].done(durable ? std::move(replies[i]) : ErrorReply(errors::Unexpected()));
+      }
+    });
+    return;
   }
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     if (i < replies.size()) {
