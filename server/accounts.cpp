@@ -26,18 +26,58 @@ constexpr std::int64_t kLastSeenResolution = 60;          // touch a session at 
 constexpr std::size_t kMaxIdLength = 256;
 
 // Value of the JSESSIONID pair in a Cookie header ("a=1; JSESSIONID=xyz").
-std::string SessionToken(std::string_view cookie) {
+std::string_view SessionCookie(std::string_view cookie) {
   std::string_view rest = cookie;
   while (!rest.empty()) {
     std::size_t end = rest.find(';');
     std::string_view pair = rest.substr(0, end);
     while (!pair.empty() && pair.front() == ' ') pair.remove_prefix(1);
     constexpr std::string_view kName = "JSESSIONID=";
-    if (pair.substr(0, kName.size()) == kName) return std::string(pair.substr(kName.size()));
+    if (pair.substr(0, kName.size()) == kName) return pair.substr(kName.size());
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + 1);
   }
   return {};
+}
+
+// A session token: "<player id>.<login number>.<secret>", the secret 64
+// lowercase hex digits. Only the secret's hash is stored.
+struct SessionToken {
+  std::int64_t playerId = 0;
+  std::int64_t loginSeq = 0;
+  std::string_view secret;
+};
+
+constexpr std::size_t kSecretBytes = 32;
+
+std::string MakeSessionToken(std::int64_t playerId, std::int64_t loginSeq, std::string_view secret) {
+  return std::to_string(playerId) + "." + std::to_string(loginSeq) + "." + std::string(secret);
+}
+
+// A positive decimal number of at most 18 digits (no sign, no leading zero).
+std::optional<std::int64_t> TokenNumber(std::string_view text) {
+  if (text.empty() || text.size() > 18 || text.front() == '0') return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+std::optional<SessionToken> ParseSessionToken(std::string_view text) {
+  const std::size_t first = text.find('.');
+  if (first == std::string_view::npos) return std::nullopt;
+  const std::size_t second = text.find('.', first + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  auto player = TokenNumber(text.substr(0, first));
+  auto seq = TokenNumber(text.substr(first + 1, second - first - 1));
+  std::string_view secret = text.substr(second + 1);
+  if (!player || !seq || secret.size() != 2 * kSecretBytes) return std::nullopt;
+  for (char c : secret) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
+  }
+  return SessionToken{*player, *seq, secret};
 }
 
 // Decodes one application/x-www-form-urlencoded value.
@@ -157,35 +197,39 @@ std::string Login(ApiCall& call) {
   LoginApiResponse response;
   response.userName = player->name;
 
-  std::string token = RandomHex(32);
+  const std::string secret = RandomHex(kSecretBytes);
   accounts_store::LockPlayer(call.db, player->id);  // before its sessions are read
-  accounts_store::DropPlayerSessionsSeenBefore(call.db, player->id, call.now - kSessionLifetime);
-  accounts_store::AddSession(call.db, Sha256Hex(token), player->id, call.now);
-  accounts_store::KeepNewestPlayerSessions(call.db, player->id, call.server.config.sessionsPerPlayer);
+  const std::int64_t seq = accounts_store::NextLoginSeq(call.db, player->id);
+  // The idle sessions end, and the oldest beyond the cap counting this one.
+  accounts_store::DropPlayerSessions(call.db, player->id, call.now - kSessionLifetime,
+                                     seq - call.server.config.sessionsPerPlayer);
+  accounts_store::AddSession(call.db, player->id, seq, Sha256Hex(secret), call.now);
   tx.Commit();
-  call.setCookie = "JSESSIONID=" + token + "; Path=/; HttpOnly; SameSite=Strict";
+  call.setCookie =
+      "JSESSIONID=" + MakeSessionToken(player->id, seq, secret) + "; Path=/; HttpOnly; SameSite=Strict";
   return ToJsonText(response);
 }
 
 void Authenticate(ApiCall& call) {
-  std::string token = SessionToken(call.request.cookie);
-  if (token.empty() || token.size() > kMaxIdLength) throw errors::Session();
-  std::string hash = Sha256Hex(token);
-  auto session = accounts_store::FindSession(call.db, hash);
+  const std::string_view cookie = SessionCookie(call.request.cookie);
+  const std::optional<SessionToken> token = ParseSessionToken(cookie);
+  if (!token) throw errors::Session();
+  auto session = accounts_store::FindSession(call.db, token->playerId, token->loginSeq, Sha256Hex(token->secret));
   if (!session) throw errors::Session();
   if (call.now - session->lastSeen > kSessionLifetime) throw errors::Session();
   if (call.now - session->createdAt > kSessionMaxAge) throw errors::Session();
-  if (call.now - session->lastSeen >= kLastSeenResolution) {
-    // Only when the lock is free now: a read must not wait behind writers for
-    // a timestamp that the next call can set as well.
-    try {
-      WriteTransaction tx(call.db, std::chrono::milliseconds(0));
-      accounts_store::TouchSession(call.db, hash, call.now);
-      tx.Commit();
-    } catch (const StorageBusy&) {
-    }
+  if (call.now - session->lastSeen >= kLastSeenResolution) call.staleLoginSeq = token->loginSeq;
+  call.playerId = token->playerId;
+}
+
+void TouchSession(ApiCall& call) {
+  if (call.staleLoginSeq == 0) return;
+  try {
+    WriteTransaction tx(call.db, std::chrono::milliseconds(0));
+    accounts_store::TouchSession(call.db, call.playerId, call.staleLoginSeq, call.now);
+    tx.Commit();
+  } catch (const StorageBusy&) {
   }
-  call.playerId = session->playerId;
 }
 
 int FillNameKeys(Connection& db) {

@@ -44,6 +44,7 @@ struct ApiCall {
   const ApiRequest& request;
   std::int64_t now = 0;       // unix seconds, fixed for the call
   std::int64_t playerId = 0;  // set once the session is checked
+  std::int64_t staleLoginSeq = 0;  // the session's login number, when its last-seen time is due
   std::string setCookie;      // set by login
 
   const GameData& data() const { return server.data; }
@@ -64,6 +65,10 @@ std::string RegisterUser(ApiCall& call);
 std::string Login(ApiCall& call);
 // Resolves the session cookie to the player, or throws the session error.
 void Authenticate(ApiCall& call);
+// Records that the checked session was just used, when that is due; never
+// waits for the write lock (the next call can do it as well). Outside any
+// read transaction.
+void TouchSession(ApiCall& call);
 // Gives players stored before names had look-alike keys theirs; answers how many.
 int FillNameKeys(Connection& db);
 // Deletes every session idle for longer than its lifetime; returns how many.

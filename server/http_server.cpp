@@ -20,6 +20,7 @@
 
 #include "engine/log.h"
 #include "net/records/response_records.h"
+#include "server/request_log.h"
 
 namespace raid_server {
 
@@ -32,11 +33,6 @@ namespace {
 
 constexpr std::size_t kBodyLimit = 64 * 1024;
 constexpr auto kWriteTimeout = std::chrono::seconds(10);
-
-// One line per request on stderr: method, target, status, milliseconds.
-void LogRequest(const std::string& method, const std::string& target, int status, double ms) {
-  std::fprintf(stderr, "%s %s %d %.1fms\n", method.c_str(), target.c_str(), status, ms);
-}
 
 http::response<http::string_body> MakeResponse(const ApiReply& reply, unsigned version, bool keepAlive) {
   http::response<http::string_body> res{static_cast<http::status>(reply.status), version};

@@ -85,10 +85,17 @@ ApiReply Router::Run(const ApiRequest& request, const Route* route, Connection* 
     if (!route) throw errors::NotFound();
     if (state_.config.maintenance) throw errors::Maintenance();
     auto run = [&](Connection& on) {
-      ApiCall call{state_, on, request, static_cast<std::int64_t>(std::time(nullptr)), 0, {}};
-      if (route->needsSession) Authenticate(call);
+      ApiCall call{state_, on, request, static_cast<std::int64_t>(std::time(nullptr)), 0, 0, {}};
       ApiReply reply;
-      reply.body = route->handler(call);
+      {
+        // A read sees the session check and its answer in one snapshot: one
+        // transaction's locks instead of two.
+        std::optional<ReadTransaction> snapshot;
+        if (route->readOnly) snapshot.emplace(on);
+        if (route->needsSession) Authenticate(call);
+        reply.body = route->handler(call);
+      }
+      TouchSession(call);
       reply.setCookie = std::move(call.setCookie);
       return reply;
     };

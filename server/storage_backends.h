@@ -33,7 +33,8 @@ class ScheduleLock {
 std::unique_ptr<ScheduleLock> MakePostgresScheduleLock(const std::string& url);
 
 // The text of migration `sql` for the dialect: PostgreSQL gets 64-bit
-// integers and identity columns for SQLite's INTEGER and INTEGER PRIMARY KEY.
+// integers and identity columns for SQLite's INTEGER and INTEGER PRIMARY KEY,
+// and a plain table for a WITHOUT ROWID one.
 std::string MigrationSql(Dialect dialect, const std::string& sql);
 
 // `?` and `?N` parameters as PostgreSQL's `$N`; `count` gets the highest number.

@@ -54,36 +54,43 @@ void LockPlayer(Connection& db, std::int64_t playerId) {
   db.Prepare("SELECT 1 FROM players WHERE id = ? FOR UPDATE").Bind(1, playerId).Run();
 }
 
-std::optional<SessionRow> FindSession(Connection& db, std::string_view tokenHash) {
-  Statement& q = db.Prepare("SELECT player_id, last_seen, created_at FROM sessions WHERE token_hash = ?");
-  return FirstRow(q.Bind(1, tokenHash),
-                  [](const Statement& row) { return SessionRow{row.Int(0), row.Int(1), row.Int(2)}; });
+std::optional<SessionRow> FindSession(Connection& db, std::int64_t playerId, std::int64_t loginSeq,
+                                      std::string_view tokenHash) {
+  Statement& q = db.Prepare(
+      "SELECT last_seen, created_at FROM sessions WHERE player_id = ? AND login_seq = ? AND token_hash = ?");
+  return FirstRow(q.Bind(1, playerId).Bind(2, loginSeq).Bind(3, tokenHash),
+                  [](const Statement& row) { return SessionRow{row.Int(0), row.Int(1)}; });
 }
 
-void AddSession(Connection& db, std::string_view tokenHash, std::int64_t playerId, std::int64_t now) {
+std::int64_t NextLoginSeq(Connection& db, std::int64_t playerId) {
+  Statement& q = db.Prepare("SELECT COALESCE(MAX(login_seq), 0) + 1 FROM sessions WHERE player_id = ?");
+  return FirstRow(q.Bind(1, playerId), [](const Statement& row) { return row.Int(0); }).value_or(1);
+}
+
+void AddSession(Connection& db, std::int64_t playerId, std::int64_t loginSeq, std::string_view tokenHash,
+                std::int64_t now) {
   db.Prepare(
-        "INSERT INTO sessions (token_hash, player_id, created_at, last_seen, login_seq) VALUES (?1, ?2, ?3, ?3, "
-        "(SELECT COALESCE(MAX(login_seq), 0) + 1 FROM sessions WHERE player_id = ?2))")
-      .Bind(1, tokenHash)
-      .Bind(2, playerId)
-      .Bind(3, now)
+        "INSERT INTO sessions (player_id, login_seq, token_hash, created_at, last_seen) VALUES (?1, ?2, ?3, ?4, ?4)")
+      .Bind(1, playerId)
+      .Bind(2, loginSeq)
+      .Bind(3, tokenHash)
+      .Bind(4, now)
       .Run();
 }
 
-void TouchSession(Connection& db, std::string_view tokenHash, std::int64_t now) {
-  db.Prepare("UPDATE sessions SET last_seen = ? WHERE token_hash = ?").Bind(1, now).Bind(2, tokenHash).Run();
+void TouchSession(Connection& db, std::int64_t playerId, std::int64_t loginSeq, std::int64_t now) {
+  db.Prepare("UPDATE sessions SET last_seen = ? WHERE player_id = ? AND login_seq = ?")
+      .Bind(1, now)
+      .Bind(2, playerId)
+      .Bind(3, loginSeq)
+      .Run();
 }
 
-void DropPlayerSessionsSeenBefore(Connection& db, std::int64_t playerId, std::int64_t before) {
-  db.Prepare("DELETE FROM sessions WHERE player_id = ? AND last_seen < ?").Bind(1, playerId).Bind(2, before).Run();
-}
-
-void KeepNewestPlayerSessions(Connection& db, std::int64_t playerId, int keep) {
-  db.Prepare(
-        "DELETE FROM sessions WHERE player_id = ?1 AND token_hash NOT IN "
-        "(SELECT token_hash FROM sessions WHERE player_id = ?1 ORDER BY created_at DESC, login_seq DESC LIMIT ?2)")
+void DropPlayerSessions(Connection& db, std::int64_t playerId, std::int64_t seenBefore, std::int64_t upToSeq) {
+  db.Prepare("DELETE FROM sessions WHERE player_id = ? AND (last_seen < ? OR login_seq <= ?)")
       .Bind(1, playerId)
-      .Bind(2, std::int64_t{keep})
+      .Bind(2, seenBefore)
+      .Bind(3, upToSeq)
       .Run();
 }
 

@@ -45,18 +45,24 @@ std::optional<PlayerRow> FindPlayer(Connection& db, std::string_view userKeyHash
 // (SQLite's write transaction holds the whole file already.)
 void LockPlayer(Connection& db, std::int64_t playerId);
 
+// A player's sessions are numbered by login; the token names its player and
+// number, so that a session is found, and a login writes, within the rows of
+// one player.
 struct SessionRow {
-  std::int64_t playerId = 0;
   std::int64_t lastSeen = 0;
   std::int64_t createdAt = 0;
 };
-std::optional<SessionRow> FindSession(Connection& db, std::string_view tokenHash);
-void AddSession(Connection& db, std::string_view tokenHash, std::int64_t playerId, std::int64_t now);
-void TouchSession(Connection& db, std::string_view tokenHash, std::int64_t now);
-// Deletes the player's sessions last seen before `before`.
-void DropPlayerSessionsSeenBefore(Connection& db, std::int64_t playerId, std::int64_t before);
-// Deletes the player's sessions but the `keep` newest.
-void KeepNewestPlayerSessions(Connection& db, std::int64_t playerId, int keep);
+// The player's session `loginSeq`, when its token hashes to `tokenHash`.
+std::optional<SessionRow> FindSession(Connection& db, std::int64_t playerId, std::int64_t loginSeq,
+                                      std::string_view tokenHash);
+// The number of the player's next login: one past its newest session's.
+std::int64_t NextLoginSeq(Connection& db, std::int64_t playerId);
+void AddSession(Connection& db, std::int64_t playerId, std::int64_t loginSeq, std::string_view tokenHash,
+                std::int64_t now);
+void TouchSession(Connection& db, std::int64_t playerId, std::int64_t loginSeq, std::int64_t now);
+// Deletes the player's sessions last seen before `seenBefore`, and those
+// numbered `upToSeq` or lower.
+void DropPlayerSessions(Connection& db, std::int64_t playerId, std::int64_t seenBefore, std::int64_t upToSeq);
 // Deletes every session last seen before `before`; answers how many went.
 int DropSessionsSeenBefore(Connection& db, std::int64_t before);
 // Deletes every session opened before `before`; answers how many went.

@@ -8,7 +8,9 @@
 #include <latch>
 #include <sqlite3.h>
 
+#include <array>
 #include <atomic>
+#include <cctype>
 #include <map>
 #include <chrono>
 #include <regex>
@@ -227,7 +229,9 @@ TEST_F(AccountTest, LoginNeedsTheMatchingPairAndSetsASessionCookie) {
   Reply ok = api().Call(ApiId::login, {{"uniqueId", a.uniqueId}, {"userId", a.userId}});
   EXPECT_EQ(ok.status, 200);
   EXPECT_EQ(ok.body.value("userName", ""), a.name);
-  EXPECT_TRUE(std::regex_match(ok.setCookie, std::regex("JSESSIONID=[0-9a-f]{64}; Path=/; HttpOnly; SameSite=Strict")))
+  // The token names the player and its login; the secret after them is 256 random bits.
+  EXPECT_TRUE(std::regex_match(
+      ok.setCookie, std::regex("JSESSIONID=[1-9][0-9]*\\.[1-9][0-9]*\\.[0-9a-f]{64}; Path=/; HttpOnly; SameSite=Strict")))
       << ok.setCookie;
   // A second login opens a second session; the first stays valid.
   EXPECT_EQ(api().Call(ApiId::getEquipList, {}, a.cookie).status, 200);
@@ -255,6 +259,43 @@ TEST_F(AccountTest, EverySessionApiRefusesAMissingOrUnknownCookie) {
       EXPECT_EQ(r.Code(), 1002) << Zenfold::ApiIdName(id);
     }
   }
+}
+
+TEST_F(AccountTest, AlteredOrMalformedTokensAreRefused) {
+  Player a = RegisterAndLogin(api(), NewName());
+  Player b = RegisterAndLogin(api(), NewName());
+  const std::string prefix = "JSESSIONID=";
+  auto parts = [&](const Player& p) {
+    std::string token = p.cookie.substr(prefix.size());
+    std::size_t first = token.find('.'), second = token.find('.', first + 1);
+    return std::array<std::string, 3>{token.substr(0, first), token.substr(first + 1, second - first - 1),
+                                      token.substr(second + 1)};
+  };
+  auto [player, seq, secret] = parts(a);
+  const std::string bPlayer = parts(b)[0];
+  std::string flipped = secret;
+  flipped[10] = flipped[10] == '0' ? '1' : '0';
+  std::string upper = secret;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string tokens[] = {
+      player + "." + seq + "." + flipped,         // one digit of the secret
+      bPlayer + "." + seq + "." + secret,         // another player's id
+      player + "." + seq + "1." + secret,         // another login
+      "0" + player + "." + seq + "." + secret,    // the same numbers, spelt otherwise
+      player + ".0" + seq + "." + secret,
+      player + "." + seq + "." + upper,
+      player + "." + seq + "." + secret + "0",    // too long a secret
+      player + "." + seq + "." + secret.substr(1),
+      player + "." + seq + "." + secret + ".1",
+      player + "." + secret,
+      "-" + player + "." + seq + "." + secret,
+      "99999999999999999999." + seq + "." + secret,  // past 64 bits
+      player + seq + secret,
+  };
+  for (const std::string& token : tokens) {
+    EXPECT_EQ(api().Call(ApiId::getEquipList, {}, prefix + token).status, 401) << token;
+  }
+  EXPECT_EQ(api().Call(ApiId::getEquipList, {}, a.cookie).status, 200) << "the real token still works";
 }
 
 TEST_F(AccountTest, ConcurrentLoginsOfOnePlayerAllSucceedAndKeepTheNewestFive) {
@@ -691,9 +732,11 @@ TEST(StorageTest, AcknowledgedChangesSurviveAKill) {
   if (!testsupport::PostgresUnderTest()) {
     EXPECT_EQ(scalar("PRAGMA journal_mode"), "wal");
   }
-  EXPECT_EQ(scalar("SELECT version FROM schema_version"), "5");
+  EXPECT_EQ(scalar("SELECT version FROM schema_version"), "6");
   std::string token = a.cookie.substr(std::string("JSESSIONID=").size());
-  EXPECT_EQ(scalar("SELECT count(*) FROM sessions WHERE token_hash = '" + token + "'"), "0");
+  std::string secret = token.substr(token.rfind('.') + 1);
+  EXPECT_EQ(scalar("SELECT count(*) FROM sessions"), "1");
+  EXPECT_EQ(scalar("SELECT count(*) FROM sessions WHERE token_hash IN ('" + token + "', '" + secret + "')"), "0");
   EXPECT_EQ(scalar("SELECT count(*) FROM players WHERE user_key_hash = '" + a.userId + "'"), "0");
   EXPECT_EQ(scalar("SELECT count(*) FROM players"), "1");
 }

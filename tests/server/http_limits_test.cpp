@@ -292,6 +292,15 @@ TEST(SessionEndTest, IdleAndOldSessionsEndAndSigningUpAgainLogsTheDeviceOut) {
     EXPECT_EQ(api.Call(ApiId::getEquipList, {}, p.cookie).status, c.status) << c.what;
   }
 
+  // A read records its use: aged to half an hour short of the idle limit, the
+  // session survives another hour only if the read set its last use anew.
+  testsupport::Player reader = testsupport::RegisterAndLogin(api, "reader");
+  const std::string ofReader = " WHERE player_id = (SELECT id FROM players WHERE name = 'reader')";
+  OutsideWriter(server.DbPath()).Exec(("UPDATE sessions SET last_seen = last_seen - (7 * 86400 - 1800)" + ofReader).c_str());
+  ASSERT_EQ(api.Call(ApiId::getEquipList, {}, reader.cookie).status, 200);
+  OutsideWriter(server.DbPath()).Exec(("UPDATE sessions SET last_seen = last_seen - 3600" + ofReader).c_str());
+  EXPECT_EQ(api.Call(ApiId::getItemList, {}, reader.cookie).status, 200) << "the read before did not record its use";
+
   testsupport::Player first = testsupport::RegisterAndLogin(api, "first");
   testsupport::Player other = testsupport::RegisterAndLogin(api, "other");
   ASSERT_EQ(api.Call(ApiId::registeruser, {{"uniqueId", first.uniqueId}, {"userName", "second"}}).status, 200);

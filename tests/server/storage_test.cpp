@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "server/storage.h"
+#include "server/storage/accounts_store.h"
 #include "server/storage_backends.h"
 #include "support/pg_cluster.h"
 #include "support/wait.h"
@@ -141,22 +142,25 @@ TEST_F(StorageFileTest, OlderSchemaIsMigratedAndKeepsItsRows) {
     // Put the database back to schema 1 as an older server left it.
     lease->ExecScript(
         "DROP INDEX players_by_name_key; ALTER TABLE players DROP COLUMN name_key;"
-        "DROP INDEX sessions_by_player_seen; CREATE INDEX sessions_by_player ON sessions(player_id);"
         "DROP INDEX players_by_device;"
-        "DROP INDEX sessions_by_player_login; ALTER TABLE sessions DROP COLUMN login_seq;"
+        "DROP TABLE sessions;"
+        "CREATE TABLE sessions (token_hash TEXT PRIMARY KEY, player_id INTEGER NOT NULL REFERENCES players(id),"
+        " created_at INTEGER NOT NULL, last_seen INTEGER NOT NULL);"
+        "CREATE INDEX sessions_by_player ON sessions(player_id);"
         "INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES ('k', 'd', 'old', 0);"
         "INSERT INTO sessions (token_hash, player_id, created_at, last_seen) VALUES ('t', 1, 5, 5);"
         "UPDATE schema_version SET version = 1;");
   }
   Database db(path_);
-  EXPECT_EQ(db.SchemaVersion(), 5);
+  EXPECT_EQ(db.SchemaVersion(), 6);
   auto lease = db.Acquire();
   EXPECT_EQ(Indexes(*lease, "players_by_name_key"), 1);
   EXPECT_EQ(Indexes(*lease, "players_by_device"), 1);
-  EXPECT_EQ(Indexes(*lease, "sessions_by_player_seen"), 1);
-  EXPECT_EQ(Indexes(*lease, "sessions_by_player"), 0);
   EXPECT_EQ(Count(*lease, "SELECT count(*) FROM players WHERE name = 'old'"), 1);
-  EXPECT_EQ(Count(*lease, "SELECT login_seq FROM sessions WHERE token_hash = 't'"), 0);
+  // The sessions of the old token form are gone; the player logs in again into the new table.
+  EXPECT_EQ(Count(*lease, "SELECT count(*) FROM sessions"), 0);
+  accounts_store::AddSession(*lease, 1, 1, "h", 10);
+  EXPECT_TRUE(accounts_store::FindSession(*lease, 1, 1, "h"));
 }
 
 TEST_F(StorageFileTest, NewerSchemaIsRefused) {
@@ -308,7 +312,7 @@ TEST_F(PostgresOnlyTest, ServersStartingAtOnceMigrateOnce) {
       start.arrive_and_wait();
       try {
         Database db(url_);
-        if (db.SchemaVersion() != 5) ++failures;
+        if (db.SchemaVersion() != 6) ++failures;
       } catch (const StorageError&) {
         ++failures;
       }

@@ -172,49 +172,53 @@ TEST_F(StoreTest, PlayersAreFoundByTheirKeyAndNamesAreUnique) {
   EXPECT_THROW(accounts_store::AddPlayer(db(), "key-other", "d", "bob", 0), StorageError);
 }
 
-TEST_F(StoreTest, SessionsAreTouchedAndDroppedByAge) {
-  accounts_store::AddSession(db(), "t1", alice_, 100);
-  accounts_store::AddSession(db(), "t2", alice_, 200);
-  accounts_store::AddSession(db(), "t3", bob_, 100);
-  EXPECT_EQ(accounts_store::FindSession(db(), "missing"), std::nullopt);
-  accounts_store::TouchSession(db(), "t1", 300);
-  ASSERT_TRUE(accounts_store::FindSession(db(), "t1"));
-  EXPECT_EQ(accounts_store::FindSession(db(), "t1")->lastSeen, 300);
-  EXPECT_EQ(accounts_store::FindSession(db(), "t1")->playerId, alice_);
+TEST_F(StoreTest, SessionsAreFoundByPlayerNumberAndHashTogether) {
+  EXPECT_EQ(accounts_store::NextLoginSeq(db(), alice_), 1);
+  accounts_store::AddSession(db(), alice_, 1, "h1", 100);
+  accounts_store::AddSession(db(), alice_, 2, "h2", 200);
+  accounts_store::AddSession(db(), bob_, 1, "hb", 100);
+  EXPECT_EQ(accounts_store::NextLoginSeq(db(), alice_), 3);
+  EXPECT_EQ(accounts_store::NextLoginSeq(db(), bob_), 2);
+  ASSERT_TRUE(accounts_store::FindSession(db(), alice_, 1, "h1"));
+  EXPECT_EQ(accounts_store::FindSession(db(), alice_, 1, "h1")->createdAt, 100);
+  // Each part of the key must match: another number, hash or player finds nothing.
+  EXPECT_EQ(accounts_store::FindSession(db(), alice_, 2, "h1"), std::nullopt);
+  EXPECT_EQ(accounts_store::FindSession(db(), alice_, 1, "h2"), std::nullopt);
+  EXPECT_EQ(accounts_store::FindSession(db(), bob_, 1, "h1"), std::nullopt);
+  // One number per player.
+  EXPECT_THROW(accounts_store::AddSession(db(), alice_, 2, "again", 300), StorageError);
 
-  // Only alice's stale session goes; bob's just as stale one is not hers.
-  accounts_store::DropPlayerSessionsSeenBefore(db(), alice_, 250);
-  EXPECT_EQ(accounts_store::FindSession(db(), "t2"), std::nullopt);
-  EXPECT_TRUE(accounts_store::FindSession(db(), "t3"));
-
-  EXPECT_EQ(accounts_store::DropSessionsSeenBefore(db(), 250), 1);
-  EXPECT_EQ(accounts_store::FindSession(db(), "t3"), std::nullopt);
-  EXPECT_TRUE(accounts_store::FindSession(db(), "t1"));
+  accounts_store::TouchSession(db(), alice_, 1, 300);
+  EXPECT_EQ(accounts_store::FindSession(db(), alice_, 1, "h1")->lastSeen, 300);
+  EXPECT_EQ(accounts_store::FindSession(db(), bob_, 1, "hb")->lastSeen, 100) << "only that session is touched";
 }
 
-TEST_F(StoreTest, SessionsEndByLoginTimeByCountAndByDevice) {
-  // t1 is old but in use; it still goes by its login time.
-  accounts_store::AddSession(db(), "t1", alice_, 100);
-  accounts_store::TouchSession(db(), "t1", 900);
-  accounts_store::AddSession(db(), "t2", alice_, 200);
-  EXPECT_EQ(accounts_store::FindSession(db(), "t1")->createdAt, 100);
-  EXPECT_EQ(accounts_store::DropSessionsCreatedBefore(db(), 150), 1);
-  EXPECT_EQ(accounts_store::FindSession(db(), "t1"), std::nullopt);
+TEST_F(StoreTest, SessionsEndByIdleTimeByNumberByLoginTimeAndByDevice) {
+  accounts_store::AddSession(db(), alice_, 1, "h1", 100);
+  accounts_store::AddSession(db(), alice_, 2, "h2", 200);
+  accounts_store::AddSession(db(), alice_, 3, "h3", 300);
+  accounts_store::AddSession(db(), bob_, 1, "hb", 100);
+  accounts_store::TouchSession(db(), alice_, 1, 900);
 
-  // The newest two stay, ties in login time broken by order of insertion; bob's are not counted.
-  accounts_store::AddSession(db(), "t3", alice_, 300);
-  accounts_store::AddSession(db(), "t4", alice_, 300);
-  accounts_store::AddSession(db(), "b1", bob_, 100);
-  accounts_store::KeepNewestPlayerSessions(db(), alice_, 2);
-  EXPECT_EQ(accounts_store::FindSession(db(), "t2"), std::nullopt);
-  EXPECT_TRUE(accounts_store::FindSession(db(), "t3"));
-  EXPECT_TRUE(accounts_store::FindSession(db(), "t4"));
-  EXPECT_TRUE(accounts_store::FindSession(db(), "b1"));
+  // Idle before 250 (h2), or numbered 1 or lower (h1, though in use); bob's are not hers.
+  accounts_store::DropPlayerSessions(db(), alice_, 250, 1);
+  EXPECT_EQ(accounts_store::FindSession(db(), alice_, 1, "h1"), std::nullopt);
+  EXPECT_EQ(accounts_store::FindSession(db(), alice_, 2, "h2"), std::nullopt);
+  EXPECT_TRUE(accounts_store::FindSession(db(), alice_, 3, "h3"));
+  EXPECT_TRUE(accounts_store::FindSession(db(), bob_, 1, "hb"));
+  EXPECT_EQ(accounts_store::NextLoginSeq(db(), alice_), 4);
 
+  EXPECT_EQ(accounts_store::DropSessionsSeenBefore(db(), 150), 1);  // bob's
+  EXPECT_EQ(accounts_store::FindSession(db(), bob_, 1, "hb"), std::nullopt);
+  accounts_store::AddSession(db(), alice_, 4, "h4", 400);
+  accounts_store::TouchSession(db(), alice_, 3, 1000);
+  EXPECT_EQ(accounts_store::DropSessionsCreatedBefore(db(), 350), 1) << "h3 goes by its login time, used or not";
+  EXPECT_TRUE(accounts_store::FindSession(db(), alice_, 4, "h4"));
+
+  accounts_store::AddSession(db(), bob_, 2, "hb2", 500);
   accounts_store::DropDeviceSessions(db(), "device-alice");
-  EXPECT_EQ(accounts_store::FindSession(db(), "t3"), std::nullopt);
-  EXPECT_EQ(accounts_store::FindSession(db(), "t4"), std::nullopt);
-  EXPECT_TRUE(accounts_store::FindSession(db(), "b1"));
+  EXPECT_EQ(accounts_store::FindSession(db(), alice_, 4, "h4"), std::nullopt);
+  EXPECT_TRUE(accounts_store::FindSession(db(), bob_, 2, "hb2"));
 }
 
 TEST_F(StoreTest, PlayersFromBeforeNameKeysGetTheirsAndBlockLookAlikes) {
