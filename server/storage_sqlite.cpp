@@ -188,8 +188,8 @@ class SqliteConnection final : public Connection {
   std::chrono::milliseconds writeWait_;
 };
 
-constexpr int kCommitsPerCheckpoint = 8;
-constexpr auto kCheckpointEvery = std::chrono::milliseconds(500);  // at the latest, when anything was committed
+constexpr int kCommitsPerCheckpoint = 64;
+constexpr auto kCheckpointEvery = std::chrono::milliseconds(250);  // at the latest, when anything was committed
 // Past this many WAL frames (4 KiB pages) the WAL is started over. Readers that
 // never all pause leave a PASSIVE checkpoint always a little behind the writer,
 // and a WAL that only grows makes every read and checkpoint slower.

@@ -83,7 +83,7 @@ start_server
 read -r _ device user < <(head -1 "$work/players.txt")
 cookie=$(curl -sf -D - -o /dev/null -H 'Content-Type: application/json' \
   -d "{\"uniqueId\":\"$device\",\"userId\":\"$user\"}" "$base/user/login" |
-  sed -n 's/.*\(JSESSIONID=[0-9a-f]*\).*/\1/p')
+  sed -n 's/.*\(JSESSIONID=[0-9a-f.]*\).*/\1/p')
 curl -sf -H "Cookie: $cookie" "$base/equip/list" >"$work/equip.json"
 size=$(stat -c %s "$work/equip.json")
 
