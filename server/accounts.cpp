@@ -141,7 +141,11 @@ std::string RegisterUser(ApiCall& call) {
   const GameData& data = call.data();
   std::string userId = RandomHex(16);  // 128 bits; the player's secret together with the device id
 
-  WriteTransaction tx(call.db);
+  // Row locks, not SERIALIZABLE: parallel sign-ups read the same small
+  // players table, and PostgreSQL's serialisation checks failed nearly every
+  // one of them against the others. A name taken meanwhile is refused by its
+  // UNIQUE index instead.
+  WriteTransaction tx(call.db, Isolation::RowLocks);
   // Checked under the write lock, so a burst of parallel calls cannot all pass before one counts.
   AccountGuards& guards = call.server.guards;
   const std::string device = "device:" + request.uniqueId;
@@ -152,8 +156,12 @@ std::string RegisterUser(ApiCall& call) {
   if (accounts_store::NameTaken(call.db, *name, nameKey)) throw errors::NameTaken();
   // A device that signs up again starts over: whoever was logged in on it is logged out.
   accounts_store::DropDeviceSessions(call.db, request.uniqueId);
-  std::int64_t playerId =
-      accounts_store::AddPlayer(call.db, Sha256Hex(userId), request.uniqueId, *name, call.now, nameKey);
+  std::int64_t playerId = 0;
+  try {
+    playerId = accounts_store::AddPlayer(call.db, Sha256Hex(userId), request.uniqueId, *name, call.now, nameKey);
+  } catch (const StorageDuplicate&) {
+    throw errors::NameTaken();  // signed up by another call since the check
+  }
   const StarterKit& kit = data.Starter();
   for (const StarterItem& w : kit.weapons) GrantGear(call.db, data, Gear::Weapon, playerId, w.itemId, w.equipped);
   for (const StarterItem& a : kit.armors) GrantGear(call.db, data, Gear::Armor, playerId, a.itemId, a.equipped);

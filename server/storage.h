@@ -62,6 +62,13 @@ class StorageConflict : public StorageBusy {
   using StorageBusy::StorageBusy;
 };
 
+// A UNIQUE or primary key constraint refused the row: another transaction
+// stored the same key first (one that did not lock what it checked).
+class StorageDuplicate : public StorageError {
+ public:
+  using StorageError::StorageError;
+};
+
 inline constexpr std::chrono::milliseconds kDefaultWriteWait{1500};
 
 enum class Dialect { Sqlite, Postgres };

@@ -28,6 +28,7 @@ constexpr std::int64_t kScheduleLockKey = 0x72616964'53636864;
   if (code == "40001" || code == "40P01") throw StorageConflict(message);
   // lock_not_available (the lock timeout), query_canceled: busy.
   if (code == "55P03" || code == "57014") throw StorageBusy(message);
+  if (code == "23505") throw StorageDuplicate(message);  // unique_violation
   throw StorageError(message);
 }
 

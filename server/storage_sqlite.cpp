@@ -57,7 +57,9 @@ class SqliteStatement final : public Statement {
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     std::string why = sqlite3_errmsg(db_);
+    const int code = sqlite3_extended_errcode(db_);
     sqlite3_reset(stmt_);
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) throw StorageDuplicate("step: " + why);
     throw StorageError("step: " + why);
   }
   std::int64_t Int(int column) const override { return sqlite3_column_int64(stmt_, column); }
@@ -106,9 +108,11 @@ class SqliteConnection final : public Connection {
 
   int Changes() const override { return sqlite3_changes(db_); }
 
-  // The WAL file beside the database.
+  // The WAL file beside the database; empty for a database without a file.
   std::string WalPath() const {
-    const char* wal = sqlite3_filename_wal(sqlite3_db_filename(db_, "main"));
+    const char* name = sqlite3_db_filename(db_, "main");
+    if (!name || !*name) return "";
+    const char* wal = sqlite3_filename_wal(name);
     return wal ? wal : "";
   }
   bool InTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
@@ -245,6 +249,7 @@ class WalSyncer {
   }
 
   bool Flush() {
+    if (walPath_.empty()) return true;  // nothing on disk to make sure of
     // The WAL is made anew only when every connection has closed it; a
     // descriptor on an older file would flush nothing of the new one.
     struct stat now {};

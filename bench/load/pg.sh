@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Load test of raid_server on PostgreSQL: a throwaway cluster, then login +
 # getEquipList through one server process and through two processes on the
-# same database. The load is two wrk processes in both runs (each with its own
-# players, one per wrk thread): both at the one server, or one at each server.
-# Prints requests/s, p99 and errors per run and the ratio two:one, and for
-# reference the one process on an SQLite file in the same folder.
+# same database. The load is two wrk processes in both runs, each with players
+# of its own (bench/load/login_equip.lua, PLAYERS per process, registered by
+# bench/load/populate.py): both at the one server, or one at each server. The
+# servers run with their account limits as shipped (login lockout, 5 sessions
+# per player); only the registration before the load raises the registration
+# limits. Prints requests/s, p99 and errors per run and the ratio two:one, and
+# for reference the one process on an SQLite file in the same folder.
 # usage: bench/load/pg.sh [BUILD_DIR]   (default build-release; built if missing)
 # Settings (environment): DURATION (10s), THREADS (wrk threads per wrk process, 2),
 # CONNECTIONS ("64 256", in all), RELOGIN ("1 9": equipment lists per login),
-# SERVER_CPUS, PG_CPUS, WRK_CPUS (taskset lists, e.g. 12-13; default: not pinned).
+# PLAYERS (256 per wrk process), SERVER_CPUS, PG_CPUS, WRK_CPUS (taskset lists,
+# e.g. 12-13; default: not pinned).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -17,6 +21,7 @@ duration=${DURATION:-10s}
 threads=${THREADS:-2}
 connections=${CONNECTIONS:-64 256}
 relogins=${RELOGIN:-1 9}
+players=${PLAYERS:-256}
 
 # Command prefixes that pin to those CPUs (taskset execs the command, so $! is its pid).
 server_pin=() pg_pin=() wrk_pin=()
@@ -58,46 +63,44 @@ pg_port=$((20000 + RANDOM % 20000))
 psql -q -h "$work" -p "$pg_port" -U postgres -c "CREATE DATABASE raid" postgres
 url="postgresql:///raid?host=$work&port=$pg_port&user=postgres"
 
-start_server() {  # name [database]: starts raid_server on the database (PostgreSQL's by default), sets $port
-  # One account logs in from many connections at once, so it may keep that many sessions.
-  "${server_pin[@]}" "$build/server/raid_server" --port 0 --db "${2:-$url}" --sessions-per-player 1000 \
-    --max-per-address 1024 >"$work/$1.out" 2>"$work/$1.log" &
-  pids+=($!)
-  for _ in $(seq 100); do grep -q '^listening on' "$work/$1.out" 2>/dev/null && break; sleep 0.1; done
-  port=$(awk '/^listening on/ {print $3}' "$work/$1.out")
+start_server() {  # name database [flags...]: starts raid_server, sets $port and $pid
+  local name=$1 db=$2
+  shift 2
+  "${server_pin[@]}" "$build/server/raid_server" --port 0 --db "$db" --max-per-address 1024 "$@" \
+    >"$work/$name.out" 2>>"$work/$name.log" &
+  pid=$!
+  pids+=($pid)
+  for _ in $(seq 100); do grep -q '^listening on' "$work/$name.out" 2>/dev/null && break; sleep 0.1; done
+  port=$(awk '/^listening on/ {print $3}' "$work/$name.out")
 }
 
-register() {  # port store: one player per wrk thread, a file of them per wrk process
-  local base="http://127.0.0.1:$1/vtx-api-0.0.1-SNAPSHOT" w t unique_id user_id
+register() {  # database store: PLAYERS players for each wrk process, a file of them per process
+  start_server register "$1" --register-per-address $((2 * players)) --register-per-device 3
+  local w prefix=(a b)
   for w in 1 2; do
-    : >"$work/$2.players$w"
-    for t in $(seq "$threads"); do
-      unique_id="load-$w-$t"
-      user_id=$(curl -sf -H 'Content-Type: application/json' \
-        -d "{\"uniqueId\":\"$unique_id\",\"userName\":\"l$w$t\"}" "$base/user/register" |
-        sed -n 's/.*"userId":"\([0-9a-f]*\)".*/\1/p')
-      echo "$unique_id $user_id" >>"$work/$2.players$w"
-    done
+    python3 bench/load/populate.py "http://127.0.0.1:$port/vtx-api-0.0.1-SNAPSHOT" "$players" "$players" \
+      "$work/$2.players$w" "${prefix[w - 1]}"
   done
+  kill "$pid" && wait "$pid" 2>/dev/null || true
 }
 
-start_server a
+register "$url" pg
+register "$work/load.db" sqlite
+start_server a "$url"
 port_a=$port
-register "$port_a" pg
-start_server b
+start_server b "$url"
 port_b=$port
 start_server s "$work/load.db"
 port_s=$port
-register "$port_s" sqlite
 
 # run label port1 port2 connections relogin [store]: two wrk at once, summed
 run() {
   local half=$(($4 / 2)) store=${6:-pg}
-  "${wrk_pin[@]}" wrk -t"$threads" -c"$half" -d"$duration" --latency -s bench/load/players.lua \
-    "http://127.0.0.1:$2" -- "$work/$store.players1" "$5" >"$work/wrk1" &
+  "${wrk_pin[@]}" wrk -t"$threads" -c"$half" -d"$duration" --latency -s bench/load/login_equip.lua \
+    "http://127.0.0.1:$2" -- "$work/$store.players1" "$5" "$threads" >"$work/wrk1" &
   local w1=$!
-  "${wrk_pin[@]}" wrk -t"$threads" -c"$half" -d"$duration" --latency -s bench/load/players.lua \
-    "http://127.0.0.1:$3" -- "$work/$store.players2" "$5" >"$work/wrk2"
+  "${wrk_pin[@]}" wrk -t"$threads" -c"$half" -d"$duration" --latency -s bench/load/login_equip.lua \
+    "http://127.0.0.1:$3" -- "$work/$store.players2" "$5" "$threads" >"$work/wrk2"
   wait "$w1"
   awk -v label="$1" '
     /Requests\/sec/ { rps += $2 }
@@ -122,5 +125,5 @@ for c in $connections; do
     awk -v a="$r1" -v b="$r2" 'BEGIN { printf "  two:one = %.2f\n", (a > 0 ? b / a : 0) }'
   done
 done
-errors=$(grep -h -E '^\[(warning|error)\]' "$work/a.log" "$work/b.log" "$work/s.log" | sort | uniq -c | sort -rn | head -5 || true)
+errors=$(grep -h -E '^\[(warning|error)\]' "$work/a.log" "$work/b.log" "$work/s.log" "$work/register.log" | sort | uniq -c | sort -rn | head -5 || true)
 [ -z "$errors" ] || { echo "server warnings and errors (count, first kinds):"; echo "$errors"; }
