@@ -5,13 +5,13 @@
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/asio/ssl/stream.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl/ssl_stream.hpp>
 #include <chrono>
 #include <cstdio>
-#include <sstream>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -34,16 +34,24 @@ namespace {
 constexpr std::size_t kBodyLimit = 64 * 1024;
 constexpr auto kWriteTimeout = std::chrono::seconds(10);
 
-http::response<http::string_body> MakeResponse(const ApiReply& reply, unsigned version, bool keepAlive) {
-  http::response<http::string_body> res{static_cast<http::status>(reply.status), version};
-  res.set(http::field::server, "raid_server");
-  res.set(http::field::content_type, "application/json; charset=utf-8");
-  if (!reply.setCookie.empty()) res.set(http::field::set_cookie, reply.setCookie);
-  if (reply.retryAfter > 0) res.set(http::field::retry_after, std::to_string(reply.retryAfter));
-  res.keep_alive(keepAlive);
-  res.body() = reply.body;
-  res.prepare_payload();
-  return res;
+// The whole answer in one buffer (status line, headers, body), written with
+// one send: cheaper than a header container and a serializer per answer.
+void WireResponse(const ApiReply& reply, unsigned version, bool keepAlive, std::string& out) {
+  out.clear();
+  out.reserve(reply.body.size() + 256);
+  out += version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ";
+  out += std::to_string(reply.status);
+  out += ' ';
+  const beast::string_view reason = http::obsolete_reason(static_cast<http::status>(reply.status));
+  out.append(reason.data(), reason.size());
+  out += "\r\nServer: raid_server\r\nContent-Type: application/json; charset=utf-8\r\n";
+  if (!reply.setCookie.empty()) out.append("Set-Cookie: ").append(reply.setCookie).append("\r\n");
+  if (reply.retryAfter > 0) out.append("Retry-After: ").append(std::to_string(reply.retryAfter)).append("\r\n");
+  // HTTP/1.1 keeps the connection unless told; HTTP/1.0 closes it unless told.
+  if (version >= 11 && !keepAlive) out += "Connection: close\r\n";
+  if (version < 11 && keepAlive) out += "Connection: keep-alive\r\n";
+  out.append("Content-Length: ").append(std::to_string(reply.body.size())).append("\r\n\r\n");
+  out += reply.body;
 }
 
 ApiReply ReadErrorReply(const beast::error_code& ec) {
@@ -61,10 +69,10 @@ ApiReply ReadErrorReply(const beast::error_code& ec) {
 void Refuse(tcp::socket& socket, bool tls) {
   beast::error_code ec;
   if (!tls) {
-    std::ostringstream wire;
-    wire << MakeResponse(ErrorReply(errors::Busy()), 11, false);
+    std::string wire;
+    WireResponse(ErrorReply(errors::Busy()), 11, false, wire);
     socket.non_blocking(true, ec);
-    socket.send(asio::buffer(wire.str()), 0, ec);
+    socket.send(asio::buffer(wire), 0, ec);
   }
   socket.shutdown(tcp::socket::shutdown_both, ec);
   socket.close(ec);
@@ -102,6 +110,7 @@ asio::awaitable<void> ServeRequests(Stream& stream, WriteBatcher& writer, Router
                                     const std::string& address) {
   beast::tcp_stream& tcpLayer = beast::get_lowest_layer(stream);
   beast::flat_buffer buffer;
+  std::string wire;  // each answer's bytes; its capacity serves the next one
   beast::error_code ec;
   const auto headerTimeout = std::chrono::seconds(config.headerTimeout);
   for (bool first = true;; first = false) {
@@ -124,10 +133,11 @@ asio::awaitable<void> ServeRequests(Stream& stream, WriteBatcher& writer, Router
     if (IsClosed(ec)) break;
     if (ec) {
       // Malformed or oversized: answer once and close, the stream cannot be trusted any more.
-      auto res = MakeResponse(ReadErrorReply(ec), 11, false);
+      const ApiReply error = ReadErrorReply(ec);
+      WireResponse(error, 11, false, wire);
       tcpLayer.expires_after(kWriteTimeout);
-      co_await http::async_write(stream, res, asio::redirect_error(asio::use_awaitable, ec));
-      LogRequest("-", "-", static_cast<int>(res.result_int()), 0.0);
+      co_await asio::async_write(stream, asio::buffer(wire), asio::redirect_error(asio::use_awaitable, ec));
+      LogRequest("-", "-", error.status, 0.0);
       break;
     }
     auto& req = parser.get();
@@ -149,13 +159,13 @@ asio::awaitable<void> ServeRequests(Stream& stream, WriteBatcher& writer, Router
     } else {
       reply = router.Handle(request);
     }
-    auto res = MakeResponse(reply, version, keepAlive);
+    WireResponse(reply, version, keepAlive, wire);
     // Logged before the write: once the client has its answer, a shutdown may
     // stop this thread before the coroutine runs again.
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     LogRequest(request.method, request.target, reply.status, ms);
     tcpLayer.expires_after(kWriteTimeout);
-    co_await http::async_write(stream, res, asio::redirect_error(asio::use_awaitable, ec));
+    co_await asio::async_write(stream, asio::buffer(wire), asio::redirect_error(asio::use_awaitable, ec));
     if (ec || !keepAlive) break;
   }
 }

@@ -153,8 +153,8 @@ class Connection {
   virtual int Changes() const = 0;
   // Whether a transaction is open (false once the database has ended one by itself).
   virtual bool InTransaction() const = 0;
-  // Resets every cached statement so none holds a read cursor open.
-  void ResetAll();
+  // Resets the cached statements so that none holds a read cursor open.
+  virtual void ResetAll();
   // False once the connection is lost for good (the server went away).
   virtual bool Usable() const { return true; }
 

@@ -171,6 +171,14 @@ class SqliteConnection final : public Connection {
 
   std::chrono::milliseconds WriteWait() const override { return writeWait_; }
 
+  // Only the statements still stepping (a SELECT read partly) hold a cursor
+  // open; SQLite lists them, so the others cost nothing here.
+  void ResetAll() override {
+    for (sqlite3_stmt* stmt = sqlite3_next_stmt(db_, nullptr); stmt; stmt = sqlite3_next_stmt(db_, stmt)) {
+      if (sqlite3_stmt_busy(stmt)) sqlite3_reset(stmt);
+    }
+  }
+
   void Savepoint() override { Prepare("SAVEPOINT call").Run(); }
   void ReleaseSavepoint() override {
     ResetAll();

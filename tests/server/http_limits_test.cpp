@@ -41,6 +41,78 @@ Json BodyOf(const std::string& response) {
   return start == std::string::npos ? Json() : Json::parse(response.substr(start + 4), nullptr, false);
 }
 
+// ---------------------------------------------------------------- the wire
+
+struct WireAnswer {
+  std::string statusLine;
+  std::string headers;  // the header lines, each ending in CRLF
+  std::string body;
+};
+
+// Splits what one connection received into its answers by their
+// Content-Length; a malformed or cut answer ends the list with an empty one.
+std::vector<WireAnswer> SplitAnswers(const std::string& wire) {
+  std::vector<WireAnswer> answers;
+  std::size_t at = 0;
+  while (at < wire.size()) {
+    const std::size_t line = wire.find("\r\n", at), end = wire.find("\r\n\r\n", at);
+    const std::size_t length = wire.find("Content-Length: ", at);
+    if (line == std::string::npos || end == std::string::npos || length == std::string::npos || length > end) {
+      answers.push_back({});
+      break;
+    }
+    const std::size_t size = std::stoul(wire.substr(length + 16, wire.find("\r\n", length) - length - 16));
+    if (end + 4 + size > wire.size()) {
+      answers.push_back({});
+      break;
+    }
+    answers.push_back({wire.substr(at, line - at), wire.substr(line + 2, end + 2 - line - 2), wire.substr(end + 4, size)});
+    at = end + 4 + size;
+  }
+  return answers;
+}
+
+TEST(WireTest, AnswersCarryTheirLengthAndKeepOrCloseTheConnectionAsHttpSays) {
+  ServerProcess server;
+  const std::string get = "GET /nothing HTTP/1.1\r\nHost: x\r\n";
+  struct Case {
+    const char* what;
+    std::string sent;
+    std::vector<std::string> statusLines;
+    std::vector<std::string> connectionHeaders;  // per answer; empty: none
+  };
+  const Case cases[] = {
+      {"HTTP/1.1 keeps the connection until told",
+       get + "\r\n" + get + "\r\n" + get + "Connection: close\r\n\r\n",
+       {"HTTP/1.1 404 Not Found", "HTTP/1.1 404 Not Found", "HTTP/1.1 404 Not Found"},
+       {"", "", "Connection: close"}},
+      {"HTTP/1.0 closes unless told", "GET /nothing HTTP/1.0\r\n\r\n", {"HTTP/1.0 404 Not Found"}, {""}},
+      {"HTTP/1.0 asked to keep it",
+       "GET /nothing HTTP/1.0\r\nConnection: keep-alive\r\n\r\nGET /nothing HTTP/1.0\r\n\r\n",
+       {"HTTP/1.0 404 Not Found", "HTTP/1.0 404 Not Found"},
+       {"Connection: keep-alive", ""}},
+  };
+  for (const Case& c : cases) {
+    RawSocket socket(server.Port());
+    ASSERT_TRUE(socket.Connected()) << c.what;
+    ASSERT_TRUE(socket.Send(c.sent)) << c.what;
+    bool closed = false;
+    const std::vector<WireAnswer> answers = SplitAnswers(socket.ReadToClose(&closed));
+    EXPECT_TRUE(closed) << c.what << ": the server closes after the last answer";
+    ASSERT_EQ(answers.size(), c.statusLines.size()) << c.what;
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      EXPECT_EQ(answers[i].statusLine, c.statusLines[i]) << c.what << " #" << i;
+      EXPECT_EQ(BodyOf("\r\n\r\n" + answers[i].body).value("code", 0), 1001) << c.what << " #" << i;
+      EXPECT_NE(answers[i].headers.find("Content-Type: application/json; charset=utf-8\r\n"), std::string::npos);
+      const std::size_t connection = answers[i].headers.find("Connection: ");
+      const std::string header = connection == std::string::npos
+                                     ? ""
+                                     : answers[i].headers.substr(connection, answers[i].headers.find("\r\n", connection) - connection);
+      EXPECT_EQ(header, c.connectionHeaders[i]) << c.what << " #" << i;
+    }
+  }
+}
+
 // ---------------------------------------------------------------- connections
 
 TEST(ConnectionLimitTest, ConnectionsOverACapAreRefusedWithABusyRecord) {
