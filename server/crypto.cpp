@@ -33,7 +33,10 @@ std::string RandomHex(std::size_t bytes) {
 std::string Sha256Hex(std::string_view text) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
-  if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr) != 1) {
+  // Fetched once: OpenSSL 3 otherwise looks the implementation up (under its
+  // locks) on every digest, which cost more than hashing a session token.
+  static EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  if (!sha256 || EVP_Digest(text.data(), text.size(), digest, &size, sha256, nullptr) != 1) {
     throw std::runtime_error("sha256 failed");
   }
   return ToHex(digest, size);

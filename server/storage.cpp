@@ -304,13 +304,16 @@ int Database::SchemaVersion() {
 bool Database::HoldsScheduleLock() { return !scheduleLock_ || scheduleLock_->Hold(); }
 
 Database::Lease Database::Acquire() {
-  {
-    std::lock_guard lock(mutex_);
-    if (!idle_.empty()) {
-      auto connection = std::move(idle_.back());
+  for (;;) {
+    std::unique_ptr<Connection> connection;
+    {
+      std::lock_guard lock(mutex_);
+      if (idle_.empty()) break;
+      connection = std::move(idle_.back());
       idle_.pop_back();
-      return Lease(*this, std::move(connection));
     }
+    // One the server has ended would fail its caller's first statement.
+    if (connection->StillOpen()) return Lease(*this, std::move(connection));
   }
   return Lease(*this, Open());
 }

@@ -157,6 +157,9 @@ class Connection {
   virtual void ResetAll();
   // False once the connection is lost for good (the server went away).
   virtual bool Usable() const { return true; }
+  // Checked before an idle connection is handed out again: false when the
+  // server has ended it meanwhile (PostgreSQL restarted, or an idle timeout).
+  virtual bool StillOpen() { return true; }
 
  protected:
   Connection() = default;

@@ -3,6 +3,7 @@
 // timeout, REPEATABLE READ snapshots for reads, and the advisory lock of the
 // raid schedule.
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <charconv>
@@ -143,6 +144,15 @@ class PgConnection final : public Connection {
   // A connection left inside a transaction (a begin that failed halfway) is not reused either.
   bool Usable() const override {
     return PQstatus(conn_) == CONNECTION_OK && (committing_ || PQtransactionStatus(conn_) == PQTRANS_IDLE);
+  }
+
+  bool StillOpen() override {
+    if (PQstatus(conn_) != CONNECTION_OK) return false;
+    if (committing_) return true;  // the COMMIT's answer is due: the next command reads it
+    // Between commands the server has nothing to say; anything it sent (a
+    // shutdown's farewell, the end of the stream) means the session is over.
+    pollfd waiting{PQsocket(conn_), POLLIN, 0};
+    return ::poll(&waiting, 1, 0) == 0;
   }
 
   PGresult* Execute(const std::string& name, const std::vector<std::string>& values, const std::vector<bool>& bound) {

@@ -303,6 +303,24 @@ TEST_F(PostgresOnlyTest, ACommitAfterAFailedStatementIsAnErrorNotASilentRollback
   EXPECT_THROW(tx.Commit(), StorageError);
 }
 
+TEST_F(PostgresOnlyTest, PooledConnectionsAreReplacedAfterTheServerRestarts) {
+  auto Count = [](Connection& db, const char* sql) {
+    return FirstRow(db.Prepare(sql), [](const Statement& row) { return row.Int(0); }).value_or(-1);
+  };
+  Database db(url_);
+  {
+    // Three connections in the pool, each used once.
+    auto a = db.Acquire(), b = db.Acquire(), c = db.Acquire();
+    for (Database::Lease* lease : {&a, &b, &c}) ASSERT_EQ(Count(**lease, "SELECT count(*) FROM players"), 0);
+  }
+  ASSERT_TRUE(testsupport::SharedPgCluster().Restart()) << testsupport::SharedPgCluster().Error();
+  // Each call gets a working connection: none of the pooled ones, all cut by the restart, is handed out.
+  for (int i = 0; i < 4; ++i) {
+    auto lease = db.Acquire();
+    EXPECT_NO_THROW(EXPECT_EQ(Count(*lease, "SELECT count(*) FROM players"), 0)) << "call " << i;
+  }
+}
+
 TEST_F(PostgresOnlyTest, ServersStartingAtOnceMigrateOnce) {
   std::vector<std::thread> threads;
   std::atomic<int> failures{0};

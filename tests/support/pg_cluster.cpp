@@ -158,6 +158,14 @@ PgCluster::PgCluster() {
   running_ = true;
 }
 
+bool PgCluster::Restart() {
+  if (!running_) return false;
+  const std::string log = dir_ / "postgres.log";
+  // Fast: the server ends every session (each client is told so) and comes back on the same socket.
+  return RunAs({bin_ + "/pg_ctl", "-D", data_, "-l", log, "-m", "fast", "-w", "-t", "60", "restart"}, dir_.path(),
+               log) == 0;
+}
+
 PgCluster::~PgCluster() {
   if (running_) RunAs({bin_ + "/pg_ctl", "-D", data_, "-m", "immediate", "-w", "stop"}, dir_.path(), "/dev/null");
 }

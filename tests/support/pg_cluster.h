@@ -27,6 +27,8 @@ class PgCluster {
   // Why it is missing or did not start (with the end of the server's log).
   const std::string& Error() const { return error_; }
 
+  // Stops the server and starts it again; false when that failed.
+  bool Restart();
   // Creates an empty database and answers its postgresql:// address.
   std::string NewDatabase();
   // Runs `sql` on the database at `url`; answers the first column of the first
