@@ -104,7 +104,11 @@ int main(int argc, char** argv) {
     ServerState state{config, data, db, ReadNotice(config.noticeFile)};
     Router router(state);
 
-    const int ioThreads = config.threads > 0 ? config.threads : UsableCpus();
+    // A read waits for PostgreSQL's answers on its I/O thread, several round
+    // trips a call: more threads than CPUs keep the CPUs busy meanwhile (twice
+    // the reads per second on four CPUs). SQLite's reads do not wait like that.
+    const int ioThreads = config.threads > 0 ? config.threads
+                                             : IsPostgresUrl(config.dbPath) ? std::min(32, 4 * UsableCpus()) : UsableCpus();
     // One context per I/O thread: a connection's handlers never contend with another thread's.
     std::vector<std::unique_ptr<boost::asio::io_context>> contexts;
     std::vector<boost::asio::io_context*> contextList;

@@ -11,7 +11,8 @@
 # usage: bench/load/pg.sh [BUILD_DIR]   (default build-release; built if missing)
 # Settings (environment): DURATION (10s), THREADS (wrk threads per wrk process, 2),
 # CONNECTIONS ("64 256", in all), RELOGIN ("1 9": equipment lists per login),
-# PLAYERS (256 per wrk process), SERVER_CPUS, PG_CPUS, WRK_CPUS (taskset lists,
+# PLAYERS (256 per wrk process), SERVER_FLAGS (more raid_server flags, e.g.
+# "--threads 16"), SERVER_CPUS, PG_CPUS, WRK_CPUS (taskset lists,
 # e.g. 12-13; default: not pinned).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -66,7 +67,7 @@ url="postgresql:///raid?host=$work&port=$pg_port&user=postgres"
 start_server() {  # name database [flags...]: starts raid_server, sets $port and $pid
   local name=$1 db=$2
   shift 2
-  "${server_pin[@]}" "$build/server/raid_server" --port 0 --db "$db" --max-per-address 1024 "$@" \
+  "${server_pin[@]}" "$build/server/raid_server" --port 0 --db "$db" --max-per-address 1024 ${SERVER_FLAGS:-} "$@" \
     >"$work/$name.out" 2>>"$work/$name.log" &
   pid=$!
   pids+=($pid)
