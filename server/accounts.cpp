@@ -13,6 +13,7 @@
 #include "server/name_rules.h"
 #include "server/storage/accounts_store.h"
 #include "server/storage/items_store.h"
+#include "server/storage/limits_store.h"
 
 namespace raid_server {
 
@@ -149,8 +150,8 @@ std::string RegisterUser(ApiCall& call) {
   // Checked under the write lock, so a burst of parallel calls cannot all pass before one counts.
   AccountGuards& guards = call.server.guards;
   const std::string device = "device:" + request.uniqueId;
-  if (int wait = std::max(guards.registrationsPerDevice.RetryAfter(device, call.now),
-                          guards.registrationsPerAddress.RetryAfter(call.request.address, call.now))) {
+  if (int wait = std::max(guards.registrationsPerDevice.RetryAfter(call.db, device, call.now),
+                          guards.registrationsPerAddress.RetryAfter(call.db, call.request.address, call.now))) {
     throw errors::TooMany(wait);
   }
   if (accounts_store::NameTaken(call.db, *name, nameKey)) throw errors::NameTaken();
@@ -167,8 +168,8 @@ std::string RegisterUser(ApiCall& call) {
   for (const StarterItem& a : kit.armors) GrantGear(call.db, data, Gear::Armor, playerId, a.itemId, a.equipped);
   for (const StarterItem& m : kit.materials) items_store::AddMaterial(call.db, playerId, m.itemId, m.num);
   tx.Commit();
-  guards.registrationsPerDevice.Add(device, call.now);
-  guards.registrationsPerAddress.Add(call.request.address, call.now);
+  guards.registrationsPerDevice.Add(call.server.db, device, call.now);
+  guards.registrationsPerAddress.Add(call.server.db, call.request.address, call.now);
 
   RegisterUserApiResponse response;
   response.userId = userId;
@@ -184,15 +185,15 @@ std::string Login(ApiCall& call) {
   // The checks and the count of a failure happen under the lock. Logins of one
   // player from many connections queue on its row rather than fail and rerun.
   WriteTransaction tx(call.db, Isolation::RowLocks);
-  if (int wait = std::max(guards.loginFailuresPerAddress.RetryAfter(address, call.now),
-                          guards.loginFailuresPerAccount.RetryAfter(account, call.now))) {
+  if (int wait = std::max(guards.loginFailuresPerAddress.RetryAfter(call.db, address, call.now),
+                          guards.loginFailuresPerAccount.RetryAfter(call.db, account, call.now))) {
     throw errors::TooMany(wait);
   }
   auto fail = [&] {
-    guards.loginFailuresPerAddress.Add(address, call.now);
+    guards.loginFailuresPerAddress.Add(call.server.db, address, call.now);
     // No account has an over-long device id: keeping it as a key would let
     // each failed request park up to a whole body in the limiter.
-    if (request.uniqueId.size() <= kMaxIdLength) guards.loginFailuresPerAccount.Add(account, call.now);
+    if (request.uniqueId.size() <= kMaxIdLength) guards.loginFailuresPerAccount.Add(call.server.db, account, call.now);
     return errors::Session();
   };
   if (request.userId.empty() || request.userId.size() > kMaxIdLength || request.uniqueId.size() > kMaxIdLength) {
@@ -201,7 +202,7 @@ std::string Login(ApiCall& call) {
   auto player = accounts_store::FindPlayer(call.db, Sha256Hex(request.userId));
   // The same answer for an unknown user and a wrong device: nothing to probe.
   if (!player || player->uniqueId != request.uniqueId) throw fail();
-  guards.loginFailuresPerAccount.Clear(account);
+  guards.loginFailuresPerAccount.Clear(call.db, account);
   LoginApiResponse response;
   response.userName = player->name;
 
@@ -262,6 +263,14 @@ int ExpireSessions(Connection& db, std::int64_t now) {
   WriteTransaction tx(db);
   int removed = accounts_store::DropSessionsSeenBefore(db, now - kSessionLifetime);
   removed += accounts_store::DropSessionsCreatedBefore(db, now - kSessionMaxAge);
+  tx.Commit();
+  return removed;
+}
+
+int ExpireLimitEvents(Connection& db, std::int64_t now) {
+  if (db.Kind() != Dialect::Postgres) return 0;  // counted in memory there
+  WriteTransaction tx(db);
+  const int removed = limits_store::DropEventsUpTo(db, now - kLongestLimitWindow);
   tx.Commit();
   return removed;
 }

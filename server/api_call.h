@@ -73,6 +73,8 @@ void TouchSession(ApiCall& call);
 int FillNameKeys(Connection& db);
 // Deletes every session idle for longer than its lifetime; returns how many.
 int ExpireSessions(Connection& db, std::int64_t now);
+// Deletes the shared account-limit events too old to decide anything; answers how many went.
+int ExpireLimitEvents(Connection& db, std::int64_t now);
 std::string GetNotificationText(ApiCall& call);
 
 // equipment.cpp

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/log.h"
+#include "server/storage/limits_store.h"
+
 namespace raid_server {
 
 RateLimiter::RateLimiter(int limit, std::int64_t window, std::size_t maxKeys)
@@ -60,6 +63,32 @@ void RateLimiter::Clear(const std::string& key) {
   if (it == events_.end()) return;
   byUse_.erase(it->second.use);
   events_.erase(it);
+}
+
+AccountLimit::AccountLimit(std::string name, int limit, std::int64_t window)
+    : name_(std::move(name)), limit_(limit), window_(window), memory_(limit, window) {}
+
+int AccountLimit::RetryAfter(Connection& db, const std::string& key, std::int64_t now) {
+  if (db.Kind() != Dialect::Postgres) return memory_.RetryAfter(key, now);
+  const std::vector<std::int64_t> newest = limits_store::NewestEvents(db, name_, key, now - window_, limit_);
+  if (static_cast<int>(newest.size()) < limit_) return 0;
+  // Allowed again once the oldest of the `limit_` newest has aged out.
+  return static_cast<int>(std::max<std::int64_t>(1, newest.back() + window_ - now));
+}
+
+void AccountLimit::Add(Database& db, const std::string& key, std::int64_t now) {
+  if (db.Kind() != Dialect::Postgres) return memory_.Add(key, now);
+  try {
+    auto lease = db.Acquire();
+    limits_store::AddEvent(*lease, name_, key, now, now - window_);
+  } catch (const StorageError& error) {
+    engine::LogWarning("account limit ", name_, ": not counted: ", error.what());
+  }
+}
+
+void AccountLimit::Clear(Connection& db, const std::string& key) {
+  if (db.Kind() != Dialect::Postgres) return memory_.Clear(key);
+  limits_store::ClearEvents(db, name_, key);
 }
 
 }  // namespace raid_server

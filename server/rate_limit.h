@@ -1,7 +1,7 @@
 // Counting events per key over a sliding window, for the limits on logins and
 // registrations. Kept in memory: a restart forgets the counts, which costs an
 // attacker nothing he could not get by waiting, and keeps every check off the
-// database.
+// database (of servers sharing PostgreSQL, see AccountLimit).
 //
 // [Contract]
 // - Thread-safe; every call takes the time from the caller (unix seconds).
@@ -15,6 +15,8 @@
 #include <map>
 #include <mutex>
 #include <string>
+
+#include "server/storage.h"
 
 namespace raid_server {
 
@@ -45,15 +47,42 @@ class RateLimiter {
   std::list<std::string> byUse_;
 };
 
+// One limit of the account APIs. One server on an SQLite file counts in
+// memory, as above. Servers that share a PostgreSQL database count in its
+// limit_events table instead, so that N servers do not allow N times the
+// attempts.
+class AccountLimit {
+ public:
+  AccountLimit(std::string name, int limit, std::int64_t window);
+
+  // 0 when another event of `key` is allowed now; otherwise the seconds until it is.
+  int RetryAfter(Connection& db, const std::string& key, std::int64_t now);
+  // Counted at once and for good: on PostgreSQL outside any transaction of
+  // the caller's (the one of a failed login is rolled back).
+  void Add(Database& db, const std::string& key, std::int64_t now);
+  // In the caller's transaction, on PostgreSQL.
+  void Clear(Connection& db, const std::string& key);
+
+ private:
+  const std::string name_;
+  const int limit_;
+  const std::int64_t window_;
+  RateLimiter memory_;
+};
+
 // The limits of the account APIs, shared by every worker.
 struct AccountGuards {
-  RateLimiter loginFailuresPerAccount{5, 600};
-  RateLimiter loginFailuresPerAddress{10, 600};
-  RateLimiter registrationsPerDevice;
-  RateLimiter registrationsPerAddress;
+  AccountLimit loginFailuresPerAccount{"login-account", 5, 600};
+  AccountLimit loginFailuresPerAddress{"login-address", 10, 600};
+  AccountLimit registrationsPerDevice;
+  AccountLimit registrationsPerAddress;
 
   AccountGuards(int perDevice, int perAddress)
-      : registrationsPerDevice(perDevice, 3600), registrationsPerAddress(perAddress, 3600) {}
+      : registrationsPerDevice("register-device", perDevice, 3600),
+        registrationsPerAddress("register-address", perAddress, 3600) {}
 };
+
+// The longest window of the account limits: older events decide nothing.
+inline constexpr std::int64_t kLongestLimitWindow = 3600;
 
 }  // namespace raid_server

@@ -42,6 +42,7 @@ void Scheduler::Start() {
                   });
                   if (now >= nextSessionSweep_) {
                     RunWithRetries([&] { return ExpireSessions(*lease, now); });
+                    RunWithRetries([&] { return ExpireLimitEvents(*lease, now); });
                     nextSessionSweep_ = now + 3600;
                   }
                 } catch (const std::exception& e) {

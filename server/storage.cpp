@@ -109,6 +109,15 @@ CREATE TABLE sessions (
   PRIMARY KEY (player_id, login_seq)
 ) WITHOUT ROWID;
 )sql",
+    // 7: the account limits' events, shared by servers on one PostgreSQL database.
+    R"sql(
+CREATE TABLE limit_events (
+  limiter TEXT NOT NULL,
+  event_key TEXT NOT NULL,
+  happened_at INTEGER NOT NULL
+);
+CREATE INDEX limit_events_by_key ON limit_events(limiter, event_key, happened_at);
+)sql",
 };
 
 constexpr int kSchemaVersion = static_cast<int>(sizeof(kMigrations) / sizeof(kMigrations[0]));

@@ -322,6 +322,28 @@ TEST(BruteForceTest, RegistrationsAreLimitedPerDeviceAndPerAddress) {
   ExpectTooMany(reg("dev-d", "d1"), "fifth player of one address");
 }
 
+TEST(BruteForceTest, ServersSharingADatabaseCountTogether) {
+  if (!testsupport::PostgresUnderTest()) GTEST_SKIP() << "one server per SQLite file: its counts are its own";
+  SKIP_WITHOUT_THE_STORE();
+  ServerProcess first({"--register-per-device", "2"});
+  ServerProcess second({"--db", first.DbPath(), "--register-per-device", "2"});
+  Api one(first.Port()), two(second.Port());
+  auto reg = [](const Api& api, const std::string& name) {
+    return api.Call(ApiId::registeruser, {{"uniqueId", "shared-device"}, {"userName", name}});
+  };
+  EXPECT_EQ(reg(one, "s1").status, 200);
+  EXPECT_EQ(reg(two, "s2").status, 200);
+  ExpectTooMany(reg(one, "s3"), "a third player of one device, on the first server");
+  ExpectTooMany(reg(two, "s4"), "and on the second");
+
+  testsupport::Player a = testsupport::RegisterAndLogin(one, "shared");
+  const std::string wrong(32, '0');
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Login(i % 2 ? two : one, a.uniqueId, wrong).Code(), 1002) << i;
+  // Three failures on one server and two on the other make five.
+  ExpectTooMany(Login(one, a.uniqueId, a.userId), "right login of the locked account, first server");
+  ExpectTooMany(Login(two, a.uniqueId, a.userId), "right login of the locked account, second server");
+}
+
 TEST(BruteForceTest, ANewLoginEndsTheOldestSessionBeyondFive) {
   SKIP_WITHOUT_THE_STORE();
   ServerProcess server;

@@ -143,6 +143,7 @@ TEST_F(StorageFileTest, OlderSchemaIsMigratedAndKeepsItsRows) {
     lease->ExecScript(
         "DROP INDEX players_by_name_key; ALTER TABLE players DROP COLUMN name_key;"
         "DROP INDEX players_by_device;"
+        "DROP TABLE limit_events;"
         "DROP TABLE sessions;"
         "CREATE TABLE sessions (token_hash TEXT PRIMARY KEY, player_id INTEGER NOT NULL REFERENCES players(id),"
         " created_at INTEGER NOT NULL, last_seen INTEGER NOT NULL);"
@@ -152,7 +153,7 @@ TEST_F(StorageFileTest, OlderSchemaIsMigratedAndKeepsItsRows) {
         "UPDATE schema_version SET version = 1;");
   }
   Database db(path_);
-  EXPECT_EQ(db.SchemaVersion(), 6);
+  EXPECT_EQ(db.SchemaVersion(), 7);
   auto lease = db.Acquire();
   EXPECT_EQ(Indexes(*lease, "players_by_name_key"), 1);
   EXPECT_EQ(Indexes(*lease, "players_by_device"), 1);
@@ -330,7 +331,7 @@ TEST_F(PostgresOnlyTest, ServersStartingAtOnceMigrateOnce) {
       start.arrive_and_wait();
       try {
         Database db(url_);
-        if (db.SchemaVersion() != 6) ++failures;
+        if (db.SchemaVersion() != 7) ++failures;
       } catch (const StorageError&) {
         ++failures;
       }
