@@ -131,10 +131,7 @@ bool App::Init(const AppOptions& options) {
   impl_->renderer = std::make_unique<Renderer>(impl_->backend->video());
   // A canvas drawn only on demand (screenshots) is always drawn complete.
   impl_->renderer->SetWaitForPixels(!impl_->backend->presentsFrames());
-  impl_->systemsId = World::Get().AddAfterUpdate([] {
-    Tween::UpdateAll();
-    Animation::UpdateAll();
-  });
+  impl_->systemsId = AdvanceMotionAfterUpdates();
   EventSystem::Get().Install();
   DebugPanel::Install();
   return true;
@@ -204,6 +201,13 @@ void App::Shutdown() {
   DebugPanel::Uninstall();
   impl_->renderer.reset();
   impl_->backend.reset();
+}
+
+int AdvanceMotionAfterUpdates() {
+  return World::Get().AddAfterUpdate([] {
+    Tween::UpdateAll();
+    Animation::UpdateAll();
+  });
 }
 
 void RegisterEngineTypes() {

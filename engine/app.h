@@ -77,4 +77,9 @@ class App {
 // Registers every engine component and asset kind (idempotent).
 void RegisterEngineTypes();
 
+// Hooks the per-frame advance of tweens and animation clips in after the
+// updates, as the app does; for a world stepped without an app (tests,
+// benchmarks). Answers the hook's id for World::RemoveSystem.
+int AdvanceMotionAfterUpdates();
+
 }  // namespace engine

@@ -30,10 +30,7 @@ BattleManager* BusyReplay(int logLines) {
   static const bool once = [] {
     engine::RegisterEngineTypes();
     RegisterBattleReplayComponents();
-    engine::World::Get().AddAfterUpdate([] {
-      engine::Tween::UpdateAll();
-      engine::Animation::UpdateAll();
-    });
+    engine::AdvanceMotionAfterUpdates();
     return true;
   }();
   (void)once;

@@ -20,10 +20,7 @@ class ReplayEngineTest : public ::testing::Test {
   static void SetUpTestSuite() {
     engine::RegisterEngineTypes();
     Molvex::RegisterBattleReplayComponents();
-    static const int clips = engine::World::Get().AddAfterUpdate([] {
-      engine::Tween::UpdateAll();
-      engine::Animation::UpdateAll();
-    });
+    static const int clips = engine::AdvanceMotionAfterUpdates();
     (void)clips;
   }
   void SetUp() override {

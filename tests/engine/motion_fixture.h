@@ -19,10 +19,7 @@ class MotionFixture : public ::testing::Test {
     engine::RegisterEngineTypes();
     engine::Resources::Reset();
     engine::Resources::SetRoot(RAID_TEST_FIXTURES);
-    systems_ = engine::World::Get().AddAfterUpdate([] {
-      engine::Tween::UpdateAll();
-      engine::Animation::UpdateAll();
-    });
+    systems_ = engine::AdvanceMotionAfterUpdates();
   }
   void TearDown() override {
     engine::World::Get().RemoveSystem(systems_);

@@ -90,10 +90,7 @@ class FrameTest : public ::testing::Test {
     engine::Resources::Reset();
     engine::Resources::SetRoot(RAID_TEST_FIXTURES);
     Log().clear();
-    systems_ = engine::World::Get().AddAfterUpdate([] {
-      engine::Tween::UpdateAll();
-      engine::Animation::UpdateAll();
-    });
+    systems_ = engine::AdvanceMotionAfterUpdates();
     Zenfold::SceneTransitionManager::SetLoadingOverlay([] { Log().push_back("overlay.open"); },
                                                        [] { Log().push_back("overlay.close"); });
   }

@@ -37,10 +37,7 @@ class DevSceneTest : public ::testing::Test {
     engine::RegisterEngineTypes();
     Zenfold::RegisterFrameComponents();
     Molvex::RegisterDevSceneComponents();
-    static const int clips = engine::World::Get().AddAfterUpdate([] {
-      engine::Tween::UpdateAll();
-      engine::Animation::UpdateAll();
-    });
+    static const int clips = engine::AdvanceMotionAfterUpdates();
     (void)clips;
   }
   void SetUp() override {

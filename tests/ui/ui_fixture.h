@@ -72,10 +72,7 @@ class UiTest : public ::testing::Test {
     engine::Resources::SetRoot(Root());
     Zenfold::UiEnvData::Reset();
     Log().clear();
-    systems_ = engine::World::Get().AddAfterUpdate([] {
-      engine::Tween::UpdateAll();
-      engine::Animation::UpdateAll();
-    });
+    systems_ = engine::AdvanceMotionAfterUpdates();
     pause_ = engine::GameObject::Create("PauseObjectManager")->AddComponent<Zenfold::PauseObjectManager>();
   }
   void TearDown() override {
