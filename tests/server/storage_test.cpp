@@ -305,9 +305,6 @@ TEST_F(PostgresOnlyTest, ACommitAfterAFailedStatementIsAnErrorNotASilentRollback
 }
 
 TEST_F(PostgresOnlyTest, PooledConnectionsAreReplacedAfterTheServerRestarts) {
-  auto Count = [](Connection& db, const char* sql) {
-    return FirstRow(db.Prepare(sql), [](const Statement& row) { return row.Int(0); }).value_or(-1);
-  };
   Database db(url_);
   {
     // Three connections in the pool, each used once.

@@ -15,6 +15,14 @@
 
 namespace raid_server {
 
+// The first column of the first row of `sql` as a number; -1 when there is no row.
+inline std::int64_t Count(Connection& db, const char* sql) {
+  Statement& q = db.Prepare(sql);
+  std::int64_t n = q.Step() ? q.Int(0) : -1;
+  q.Reset();
+  return n;
+}
+
 class TempDbTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -31,12 +39,6 @@ class TempDbTest : public ::testing::Test {
 
   bool OnPostgres() const { return IsPostgresUrl(path_); }
 
-  static std::int64_t Count(Connection& db, const char* sql) {
-    Statement& q = db.Prepare(sql);
-    std::int64_t n = q.Step() ? q.Int(0) : -1;
-    q.Reset();
-    return n;
-  }
 
   testsupport::TempDir dir_{"raid_storage_test"};
   std::string path_;  // an SQLite file or a postgresql:// address
