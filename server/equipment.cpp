@@ -69,10 +69,7 @@ void Enhance(ApiCall& call, const GearApi& api, std::int32_t itemId, const Enhan
 
 std::string GetEquipList(ApiCall& call) {
   ReadTransaction tx(call.db);
-  GetEquipListApiResponse response;
-  response.weapons = LoadWeapons(call.db, call.data(), call.playerId);
-  response.armors = LoadArmors(call.db, call.data(), call.playerId);
-  return ToJsonText(response);
+  return EquipListText(call.db, call.data(), call.playerId);
 }
 
 std::string EquipWeapon(ApiCall& call) {

@@ -102,6 +102,7 @@ GameData GameData::FromTexts(const std::string& masterText, const std::string& r
   data.battle_ = rules.battle;
   data.raids_ = std::move(rules.raids);
   data.Check();
+  data.MakeGearTexts();
   return data;
 }
 
@@ -257,6 +258,68 @@ ArmorResponseData GameData::ArmorRecord(std::int32_t armorId, std::int32_t level
   out.armorId = armorId;
   out.type = master->_type;
   return out;
+}
+
+namespace {
+
+// Levels whose texts are made at load; a longer ladder makes the rest per call.
+constexpr std::int32_t kReadyLevels = 100;
+
+}  // namespace
+
+void GameData::MakeGearTexts() {
+  auto make = [](const EnhanceRule& rule, auto record) {
+    PieceTexts piece;
+    piece.maxLevel = std::max(0, rule.enhanceMax);  // the record clamps its level to this
+    const std::int32_t levels = std::min(piece.maxLevel, kReadyLevels) + 1;
+    piece.texts.reserve(static_cast<std::size_t>(levels) * 2);
+    for (std::int32_t level = 0; level < levels; ++level) {
+      for (bool equipped : {false, true}) piece.texts.push_back(ToJsonText(record(level, equipped)));
+    }
+    return piece;
+  };
+  // The first row of an id is the one the lookups by id find.
+  for (const WeaponMasterData& w : master_._weaponMasterDatas) {
+    if (weaponTexts_.contains(w._id)) continue;
+    weaponTexts_.emplace(w._id, make(WeaponRule(w._id), [&](std::int32_t level, bool equipped) {
+                           return WeaponRecord(w._id, level, equipped);
+                         }));
+  }
+  for (const ArmorMasterData& a : master_._armorMasterDatas) {
+    if (armorTexts_.contains(a._id)) continue;
+    armorTexts_.emplace(a._id, make(ArmorRule(a._id), [&](std::int32_t level, bool equipped) {
+                          return ArmorRecord(a._id, level, equipped);
+                        }));
+  }
+}
+
+namespace {
+
+template <class Texts, class MakeRecord>
+bool AppendGearText(std::string& out, const Texts& all, std::int32_t id, std::int32_t level, bool equipped,
+                    MakeRecord record) {
+  auto it = all.find(id);
+  if (it == all.end()) return false;
+  const std::size_t index =
+      static_cast<std::size_t>(std::clamp(level, 0, it->second.maxLevel)) * 2 + (equipped ? 1 : 0);
+  if (index < it->second.texts.size()) {
+    out += it->second.texts[index];
+  } else {
+    out += ToJsonText(record());
+  }
+  return true;
+}
+
+}  // namespace
+
+bool GameData::AppendWeaponText(std::string& out, std::int32_t weaponId, std::int32_t level, bool equipped) const {
+  return AppendGearText(out, weaponTexts_, weaponId, level, equipped,
+                        [&] { return WeaponRecord(weaponId, level, equipped); });
+}
+
+bool GameData::AppendArmorText(std::string& out, std::int32_t armorId, std::int32_t level, bool equipped) const {
+  return AppendGearText(out, armorTexts_, armorId, level, equipped,
+                        [&] { return ArmorRecord(armorId, level, equipped); });
 }
 
 ItemResponseData GameData::MaterialRecord(std::int32_t materialId, std::int32_t num) const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/master/master_enums.h"
@@ -187,8 +188,23 @@ class GameData {
   // Display name of any item (weapon, armour or material).
   std::string ItemName(Zenfold::ItemType type, std::int32_t itemId) const;
 
+  // Appends the JSON of an owned piece's wire record, as the equipment list
+  // carries it. The texts are made at load, once per piece, level and equipped
+  // flag, since the same piece at the same level always reads the same.
+  // False, and nothing appended, for a piece the master data does not know.
+  bool AppendWeaponText(std::string& out, std::int32_t weaponId, std::int32_t level, bool equipped) const;
+  bool AppendArmorText(std::string& out, std::int32_t armorId, std::int32_t level, bool equipped) const;
+
  private:
+  // A piece's texts, indexed by level * 2 + equipped, and its highest level.
+  struct PieceTexts {
+    std::int32_t maxLevel = 0;
+    std::vector<std::string> texts;
+  };
+  using GearTexts = std::unordered_map<std::int32_t, PieceTexts>;
+
   void Check() const;
+  void MakeGearTexts();
   std::vector<Zenfold::EquipResponseDataBase::ResponseMaterialData> MaterialsFor(const EnhanceRule& rule,
                                                                                  std::int32_t level) const;
 
@@ -202,6 +218,8 @@ class GameData {
   StarterKit starter_;
   std::vector<RaidDef> raids_;
   BattleTuning battle_;
+  GearTexts weaponTexts_;
+  GearTexts armorTexts_;
 };
 
 }  // namespace raid_server

@@ -1,5 +1,7 @@
 #include "server/inventory.h"
 
+#include <stdexcept>
+
 namespace raid_server {
 
 using namespace Zenfold;
@@ -17,6 +19,62 @@ std::vector<ArmorResponseData> LoadArmors(Connection& db, const GameData& data, 
   for (const items_store::GearRow& row : items_store::List(db, Gear::Armor, playerId)) {
     if (data.Armor(row.itemId)) out.push_back(data.ArmorRecord(row.itemId, row.enhancement, row.equipped));
   }
+  return out;
+}
+
+namespace {
+
+// The answer's text around its two lists: `[` + weapons + `],"armors":[` + armours + `]}`.
+struct EquipListFrame {
+  std::string head, middle, tail;
+};
+
+const EquipListFrame& Frame() {
+  static const EquipListFrame frame = [] {
+    const std::string empty = ToJsonText(GetEquipListApiResponse{});
+    const std::size_t weapons = empty.find("[]");
+    const std::size_t armors = weapons == std::string::npos ? weapons : empty.find("[]", weapons + 2);
+    if (armors == std::string::npos) throw std::logic_error("equipment list without its two lists: " + empty);
+    return EquipListFrame{empty.substr(0, weapons + 1), empty.substr(weapons + 1, armors - weapons),
+                          empty.substr(armors + 1)};
+  }();
+  return frame;
+}
+
+}  // namespace
+
+namespace {
+
+// The pieces' texts joined by commas; a piece the master data no longer knows is not shown.
+template <class AppendPiece>
+void AppendPieces(std::string& out, const std::vector<items_store::GearRow>& rows, AppendPiece append) {
+  bool first = true;
+  for (const items_store::GearRow& row : rows) {
+    const std::size_t mark = out.size();
+    if (!first) out += ',';
+    if (append(row)) {
+      first = false;
+    } else {
+      out.resize(mark);
+    }
+  }
+}
+
+}  // namespace
+
+std::string EquipListText(Connection& db, const GameData& data, std::int64_t playerId) {
+  const EquipListFrame& frame = Frame();
+  std::string out;
+  out.reserve(4096);
+  out += frame.head;
+  AppendPieces(out, items_store::List(db, Gear::Weapon, playerId), [&](const items_store::GearRow& row) {
+    return data.AppendWeaponText(out, row.itemId, row.enhancement, row.equipped);
+  });
+  out += frame.middle;
+  AppendPieces(out, items_store::List(db, Gear::Armor, playerId), [&](const items_store::GearRow& row) {
+    return data.AppendArmorText(out, row.itemId, row.enhancement, row.equipped);
+  });
+  out += frame.tail;
   return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "net/records/response_records.h"
@@ -17,6 +18,10 @@ namespace raid_server {
 // is not shown (it stays in storage).
 std::vector<Zenfold::WeaponResponseData> LoadWeapons(Connection& db, const GameData& data, std::int64_t playerId);
 std::vector<Zenfold::ArmorResponseData> LoadArmors(Connection& db, const GameData& data, std::int64_t playerId);
+
+// The getEquipList answer for a player, as its records would write it, from
+// the pieces' ready texts.
+std::string EquipListText(Connection& db, const GameData& data, std::int64_t playerId);
 
 // The equipped weapon (weaponId 0 when none) and armour pieces, slot order.
 struct EquippedSet {

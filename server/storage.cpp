@@ -118,6 +118,12 @@ CREATE TABLE limit_events (
 );
 CREATE INDEX limit_events_by_key ON limit_events(limiter, event_key, happened_at);
 )sql",
+    // 8: a player's equipment in the order it was acquired, read from one
+    // index: no lookup of each row in its table and no sort.
+    R"sql(
+CREATE INDEX player_weapons_in_order ON player_weapons(player_id, acquired_seq, weapon_id, enhancement, equipped);
+CREATE INDEX player_armors_in_order ON player_armors(player_id, acquired_seq, armor_id, enhancement, equipped);
+)sql",
 };
 
 constexpr int kSchemaVersion = static_cast<int>(sizeof(kMigrations) / sizeof(kMigrations[0]));

@@ -144,6 +144,7 @@ TEST_F(StorageFileTest, OlderSchemaIsMigratedAndKeepsItsRows) {
         "DROP INDEX players_by_name_key; ALTER TABLE players DROP COLUMN name_key;"
         "DROP INDEX players_by_device;"
         "DROP TABLE limit_events;"
+        "DROP INDEX player_weapons_in_order; DROP INDEX player_armors_in_order;"
         "DROP TABLE sessions;"
         "CREATE TABLE sessions (token_hash TEXT PRIMARY KEY, player_id INTEGER NOT NULL REFERENCES players(id),"
         " created_at INTEGER NOT NULL, last_seen INTEGER NOT NULL);"
@@ -153,10 +154,11 @@ TEST_F(StorageFileTest, OlderSchemaIsMigratedAndKeepsItsRows) {
         "UPDATE schema_version SET version = 1;");
   }
   Database db(path_);
-  EXPECT_EQ(db.SchemaVersion(), 7);
+  EXPECT_EQ(db.SchemaVersion(), 8);
   auto lease = db.Acquire();
   EXPECT_EQ(Indexes(*lease, "players_by_name_key"), 1);
   EXPECT_EQ(Indexes(*lease, "players_by_device"), 1);
+  EXPECT_EQ(Indexes(*lease, "player_weapons_in_order"), 1);
   EXPECT_EQ(Count(*lease, "SELECT count(*) FROM players WHERE name = 'old'"), 1);
   // The sessions of the old token form are gone; the player logs in again into the new table.
   EXPECT_EQ(Count(*lease, "SELECT count(*) FROM sessions"), 0);
@@ -328,7 +330,7 @@ TEST_F(PostgresOnlyTest, ServersStartingAtOnceMigrateOnce) {
       start.arrive_and_wait();
       try {
         Database db(url_);
-        if (db.SchemaVersion() != 7) ++failures;
+        if (db.SchemaVersion() != 8) ++failures;
       } catch (const StorageError&) {
         ++failures;
       }

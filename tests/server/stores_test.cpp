@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "server/api_call.h"
+#include "server/inventory.h"
 #include "server/name_rules.h"
 #include "server/storage/accounts_store.h"
 #include "server/storage/items_store.h"
@@ -140,6 +145,48 @@ TEST_P(EquipStoreTest, TheMarkMovesWithinTheSlotOfThatPlayer) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EquipStoreTest, ::testing::ValuesIn(kEquipCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The equipment list joined from ready texts reads exactly as the records would
+// write it: levels below zero, at the top and past it, worn and not, a piece
+// the master data does not know, a player without pieces, and a ladder longer
+// than the texts made at load.
+TEST_F(StoreTest, EquipListTextIsWhatItsRecordsWrite) {
+  const std::string master = ReadFile(std::string(RAID_SOURCE_DIR) + "/assets/Master/MasterParams.json");
+  nlohmann::json rules = nlohmann::json::parse(ReadFile(std::string(RAID_SOURCE_DIR) + "/server/data/game_rules.json"));
+  const GameData shipped = GameData::FromTexts(master, rules.dump());
+  rules["enhancementDefaults"]["weapon"]["enhanceMax"] = 150;
+  const GameData longLadder = GameData::FromTexts(master, rules.dump());
+
+  const std::vector<std::pair<Gear, Piece>> pieces = {
+      {Gear::Weapon, {1002, 0, false}}, {Gear::Weapon, {1001, 0, true}}, {Gear::Weapon, {999999, 0, false}},
+      {Gear::Weapon, {1003, 0, false}}, {Gear::Armor, {2101, 2, true}}, {Gear::Armor, {2001, 1, false}},
+      {Gear::Armor, {2002, 1, true}}};
+  for (const auto& [gear, p] : pieces) items_store::Grant(db(), gear, alice_, p.id, p.slot, p.equipped);
+  for (const char* sql : {"UPDATE player_weapons SET enhancement = 3 WHERE weapon_id = 1001",
+                          "UPDATE player_weapons SET enhancement = 120 WHERE weapon_id = 1002",
+                          "UPDATE player_weapons SET enhancement = -4 WHERE weapon_id = 1003",
+                          "UPDATE player_armors SET enhancement = 5 WHERE armor_id = 2001",
+                          "UPDATE player_armors SET enhancement = 9 WHERE armor_id = 2101"}) {
+    db().Prepare(sql).Run();
+  }
+
+  for (const GameData* data : {&shipped, &longLadder}) {
+    for (std::int64_t player : {alice_, bob_}) {
+      Zenfold::GetEquipListApiResponse records;
+      records.weapons = LoadWeapons(db(), *data, player);
+      records.armors = LoadArmors(db(), *data, player);
+      EXPECT_EQ(EquipListText(db(), *data, player), Zenfold::ToJsonText(records))
+          << (player == alice_ ? "alice" : "bob") << (data == &longLadder ? ", long ladder" : "");
+    }
+  }
+}
 
 TEST_F(StoreTest, MaterialsCountFromZeroAndNeverGoNegative) {
   EXPECT_EQ(items_store::MaterialCount(db(), alice_, 3001), 0);
