@@ -12,6 +12,7 @@
 #include <boost/beast/ssl/ssl_stream.hpp>
 #include <chrono>
 #include <cstdio>
+#include <type_traits>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -103,40 +104,74 @@ bool IsClosed(const beast::error_code& ec) {
          ec == asio::error::eof || ec == asio::error::operation_aborted || ec == asio::ssl::error::stream_truncated;
 }
 
+// Writes the whole of `wire`. Over plain TCP the answer is first sent at once,
+// without a trip through the I/O loop (it nearly always fits the socket
+// buffer); whatever the socket did not take goes out asynchronously.
+template <class Stream>
+asio::awaitable<void> WriteAll(Stream& stream, const std::string& wire, beast::error_code& ec) {
+  std::size_t sent = 0;
+  if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+    sent = stream.socket().write_some(asio::buffer(wire), ec);
+    if (ec == asio::error::would_block || ec == asio::error::try_again) ec = {};
+    if (ec || sent == wire.size()) co_return;
+  }
+  beast::get_lowest_layer(stream).expires_after(kWriteTimeout);
+  co_await asio::async_write(stream, asio::buffer(wire.data() + sent, wire.size() - sent),
+                             asio::redirect_error(asio::use_awaitable, ec));
+}
+
 // The requests of one connection, over plain TCP or TLS alike; deadlines are
-// set on the TCP layer underneath.
+// set on the TCP layer underneath. Each request is parsed from the bytes at
+// hand, and the socket is read only when they do not hold all of it: one read
+// per request in the usual case.
 template <class Stream>
 asio::awaitable<void> ServeRequests(Stream& stream, WriteBatcher& writer, Router& router, const ServerConfig& config,
                                     const std::string& address) {
   beast::tcp_stream& tcpLayer = beast::get_lowest_layer(stream);
+  if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+    beast::error_code ignored;
+    tcpLayer.socket().non_blocking(true, ignored);  // for the answers' first, direct send
+  }
   beast::flat_buffer buffer;
   std::string wire;  // each answer's bytes; its capacity serves the next one
   beast::error_code ec;
-  const auto headerTimeout = std::chrono::seconds(config.headerTimeout);
   for (bool first = true;; first = false) {
     http::request_parser<http::string_body> parser;
     parser.body_limit(kBodyLimit);
-    if (!first && buffer.size() == 0) {
-      // Between requests: the idle limit runs until the next request's first byte.
-      tcpLayer.expires_after(std::chrono::seconds(config.idleTimeout));
-      std::size_t n =
+    parser.eager(true);
+    // Between requests the idle limit runs until the next request's first
+    // byte; then its header has the header limit, and its body the body limit.
+    enum class Phase { Idle, Header, Body } phase = first ? Phase::Header : Phase::Idle;
+    if (first) tcpLayer.expires_after(std::chrono::seconds(config.headerTimeout));
+    while (!ec) {
+      if (buffer.size() > 0) {
+        if (phase == Phase::Idle) {
+          phase = Phase::Header;
+          tcpLayer.expires_after(std::chrono::seconds(config.headerTimeout));
+        }
+        buffer.consume(parser.put(buffer.data(), ec));
+        if (ec == http::error::need_more) ec = {};
+        if (ec || parser.is_done()) break;
+        if (parser.is_header_done() && phase == Phase::Header) {
+          phase = Phase::Body;
+          tcpLayer.expires_after(std::chrono::seconds(config.bodyTimeout));
+        }
+      } else if (phase == Phase::Idle) {
+        tcpLayer.expires_after(std::chrono::seconds(config.idleTimeout));
+      }
+      const std::size_t n =
           co_await stream.async_read_some(buffer.prepare(4096), asio::redirect_error(asio::use_awaitable, ec));
-      if (ec) break;
       buffer.commit(n);
     }
-    tcpLayer.expires_after(headerTimeout);
-    co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
-    if (!ec && !parser.is_done()) {
-      tcpLayer.expires_after(std::chrono::seconds(config.bodyTimeout));
-      co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
-    }
+    // A request cut short by the peer's end of sending is malformed; an end
+    // between requests is only the end.
+    if (ec == asio::error::eof && (parser.got_some() || buffer.size() > 0)) ec = http::error::partial_message;
     if (IsClosed(ec)) break;
     if (ec) {
       // Malformed or oversized: answer once and close, the stream cannot be trusted any more.
       const ApiReply error = ReadErrorReply(ec);
       WireResponse(error, 11, false, wire);
-      tcpLayer.expires_after(kWriteTimeout);
-      co_await asio::async_write(stream, asio::buffer(wire), asio::redirect_error(asio::use_awaitable, ec));
+      co_await WriteAll(stream, wire, ec);
       LogRequest("-", "-", error.status, 0.0);
       break;
     }
@@ -164,8 +199,7 @@ asio::awaitable<void> ServeRequests(Stream& stream, WriteBatcher& writer, Router
     // stop this thread before the coroutine runs again.
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     LogRequest(request.method, request.target, reply.status, ms);
-    tcpLayer.expires_after(kWriteTimeout);
-    co_await asio::async_write(stream, asio::buffer(wire), asio::redirect_error(asio::use_awaitable, ec));
+    co_await WriteAll(stream, wire, ec);
     if (ec || !keepAlive) break;
   }
 }
