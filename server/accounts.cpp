@@ -209,10 +209,9 @@ std::string Login(ApiCall& call) {
   const std::string secret = RandomHex(kSecretBytes);
   accounts_store::LockPlayer(call.db, player->id);  // before its sessions are read
   const std::int64_t seq = accounts_store::NextLoginSeq(call.db, player->id);
-  // The idle sessions end, and the oldest beyond the cap counting this one.
-  accounts_store::DropPlayerSessions(call.db, player->id, call.now - kSessionLifetime,
-                                     seq - call.server.config.sessionsPerPlayer);
-  accounts_store::AddSession(call.db, player->id, seq, Sha256Hex(secret), call.now);
+  // In place of the oldest session beyond the cap counting this one.
+  accounts_store::AddSession(call.db, player->id, seq, Sha256Hex(secret), call.now,
+                             call.server.config.sessionsPerPlayer);
   tx.Commit();
   call.setCookie =
       "JSESSIONID=" + MakeSessionToken(player->id, seq, secret) + "; Path=/; HttpOnly; SameSite=Strict";
@@ -257,6 +256,13 @@ int FillNameKeys(Connection& db) {
   }
   tx.Commit();
   return filled;
+}
+
+int DropSessionsBeyondCap(Connection& db, int sessionsPerPlayer) {
+  WriteTransaction tx(db, std::chrono::seconds(10));  // start-up: nothing else waits on it
+  const int removed = accounts_store::DropSessionsBeyond(db, sessionsPerPlayer);
+  tx.Commit();
+  return removed;
 }
 
 int ExpireSessions(Connection& db, std::int64_t now) {

@@ -71,6 +71,9 @@ void Authenticate(ApiCall& call);
 void TouchSession(ApiCall& call);
 // Gives players stored before names had look-alike keys theirs; answers how many.
 int FillNameKeys(Connection& db);
+// Deletes the sessions a cap of `sessionsPerPlayer` leaves no room for (after
+// the setting was lowered); answers how many went.
+int DropSessionsBeyondCap(Connection& db, int sessionsPerPlayer);
 // Deletes every session idle for longer than its lifetime; returns how many.
 int ExpireSessions(Connection& db, std::int64_t now);
 // Deletes the shared account-limit events too old to decide anything; answers how many went.

@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
     }
     Database db(config.dbPath, std::chrono::milliseconds(config.writeWaitMs));
     RunWithRetries([&] { return FillNameKeys(*db.Acquire()); });
+    RunWithRetries([&] { return DropSessionsBeyondCap(*db.Acquire(), config.sessionsPerPlayer); });
     ServerState state{config, data, db, ReadNotice(config.noticeFile)};
     Router router(state);
 

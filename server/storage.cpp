@@ -124,6 +124,26 @@ CREATE INDEX limit_events_by_key ON limit_events(limiter, event_key, happened_at
 CREATE INDEX player_weapons_in_order ON player_weapons(player_id, acquired_seq, weapon_id, enhancement, equipped);
 CREATE INDEX player_armors_in_order ON player_armors(player_id, acquired_seq, armor_id, enhancement, equipped);
 )sql",
+    // 9: a player's sessions sit in numbered slots, as many as the sessions a
+    // player may have; a login overwrites the slot of the session it pushes
+    // out, one row written and none deleted. Each player's five newest
+    // sessions are kept, in the slots five slots give them.
+    R"sql(
+CREATE TABLE sessions_in_slots (
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  slot INTEGER NOT NULL,
+  login_seq INTEGER NOT NULL,
+  token_hash TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  last_seen INTEGER NOT NULL,
+  PRIMARY KEY (player_id, slot)
+) WITHOUT ROWID;
+INSERT INTO sessions_in_slots (player_id, slot, login_seq, token_hash, created_at, last_seen)
+  SELECT player_id, login_seq % 5, login_seq, token_hash, created_at, last_seen FROM sessions
+  WHERE login_seq > (SELECT MAX(newest.login_seq) FROM sessions AS newest WHERE newest.player_id = sessions.player_id) - 5;
+DROP TABLE sessions;
+ALTER TABLE sessions_in_slots RENAME TO sessions;
+)sql",
 };
 
 constexpr int kSchemaVersion = static_cast<int>(sizeof(kMigrations) / sizeof(kMigrations[0]));

@@ -1,5 +1,7 @@
 #include "server/storage/accounts_store.h"
 
+#include <algorithm>
+
 namespace raid_server::accounts_store {
 
 bool NameTaken(Connection& db, std::string_view name, std::string_view nameKey) {
@@ -68,13 +70,17 @@ std::int64_t NextLoginSeq(Connection& db, std::int64_t playerId) {
 }
 
 void AddSession(Connection& db, std::int64_t playerId, std::int64_t loginSeq, std::string_view tokenHash,
-                std::int64_t now) {
+                std::int64_t now, std::int64_t slots) {
   db.Prepare(
-        "INSERT INTO sessions (player_id, login_seq, token_hash, created_at, last_seen) VALUES (?1, ?2, ?3, ?4, ?4)")
+        "INSERT INTO sessions (player_id, slot, login_seq, token_hash, created_at, last_seen)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?5) ON CONFLICT (player_id, slot) DO UPDATE SET"
+        " login_seq = excluded.login_seq, token_hash = excluded.token_hash,"
+        " created_at = excluded.created_at, last_seen = excluded.last_seen")
       .Bind(1, playerId)
-      .Bind(2, loginSeq)
-      .Bind(3, tokenHash)
-      .Bind(4, now)
+      .Bind(2, loginSeq % std::max<std::int64_t>(1, slots))
+      .Bind(3, loginSeq)
+      .Bind(4, tokenHash)
+      .Bind(5, now)
       .Run();
 }
 
@@ -86,12 +92,13 @@ void TouchSession(Connection& db, std::int64_t playerId, std::int64_t loginSeq, 
       .Run();
 }
 
-void DropPlayerSessions(Connection& db, std::int64_t playerId, std::int64_t seenBefore, std::int64_t upToSeq) {
-  db.Prepare("DELETE FROM sessions WHERE player_id = ? AND (last_seen < ? OR login_seq <= ?)")
-      .Bind(1, playerId)
-      .Bind(2, seenBefore)
-      .Bind(3, upToSeq)
+int DropSessionsBeyond(Connection& db, std::int64_t slots) {
+  db.Prepare(
+        "DELETE FROM sessions WHERE slot >= ?1 OR login_seq <= (SELECT MAX(newest.login_seq) FROM sessions AS newest"
+        " WHERE newest.player_id = sessions.player_id) - ?1")
+      .Bind(1, slots)
       .Run();
+  return db.Changes();
 }
 
 int DropSessionsSeenBefore(Connection& db, std::int64_t before) {

@@ -47,7 +47,9 @@ void LockPlayer(Connection& db, std::int64_t playerId);
 
 // A player's sessions are numbered by login; the token names its player and
 // number, so that a session is found, and a login writes, within the rows of
-// one player.
+// one player. A player's sessions sit in `slots` slots (the most it may have);
+// a login takes the slot of its number modulo `slots`, which holds the oldest
+// session the new one pushes out.
 struct SessionRow {
   std::int64_t lastSeen = 0;
   std::int64_t createdAt = 0;
@@ -57,12 +59,13 @@ std::optional<SessionRow> FindSession(Connection& db, std::int64_t playerId, std
                                       std::string_view tokenHash);
 // The number of the player's next login: one past its newest session's.
 std::int64_t NextLoginSeq(Connection& db, std::int64_t playerId);
+// Stores the session, in place of the one in its slot.
 void AddSession(Connection& db, std::int64_t playerId, std::int64_t loginSeq, std::string_view tokenHash,
-                std::int64_t now);
+                std::int64_t now, std::int64_t slots);
 void TouchSession(Connection& db, std::int64_t playerId, std::int64_t loginSeq, std::int64_t now);
-// Deletes the player's sessions last seen before `seenBefore`, and those
-// numbered `upToSeq` or lower.
-void DropPlayerSessions(Connection& db, std::int64_t playerId, std::int64_t seenBefore, std::int64_t upToSeq);
+// Deletes every session that `slots` newer ones of its player have pushed out,
+// and those in slots past the last (left by a larger setting); answers how many went.
+int DropSessionsBeyond(Connection& db, std::int64_t slots);
 // Deletes every session last seen before `before`; answers how many went.
 int DropSessionsSeenBefore(Connection& db, std::int64_t before);
 // Deletes every session opened before `before`; answers how many went.

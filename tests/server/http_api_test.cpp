@@ -732,7 +732,7 @@ TEST(StorageTest, AcknowledgedChangesSurviveAKill) {
   if (!testsupport::PostgresUnderTest()) {
     EXPECT_EQ(scalar("PRAGMA journal_mode"), "wal");
   }
-  EXPECT_EQ(scalar("SELECT version FROM schema_version"), "8");
+  EXPECT_EQ(scalar("SELECT version FROM schema_version"), "9");
   std::string token = a.cookie.substr(std::string("JSESSIONID=").size());
   std::string secret = token.substr(token.rfind('.') + 1);
   EXPECT_EQ(scalar("SELECT count(*) FROM sessions"), "1");

@@ -154,7 +154,7 @@ TEST_F(StorageFileTest, OlderSchemaIsMigratedAndKeepsItsRows) {
         "UPDATE schema_version SET version = 1;");
   }
   Database db(path_);
-  EXPECT_EQ(db.SchemaVersion(), 8);
+  EXPECT_EQ(db.SchemaVersion(), 9);
   auto lease = db.Acquire();
   EXPECT_EQ(Indexes(*lease, "players_by_name_key"), 1);
   EXPECT_EQ(Indexes(*lease, "players_by_device"), 1);
@@ -162,8 +162,40 @@ TEST_F(StorageFileTest, OlderSchemaIsMigratedAndKeepsItsRows) {
   EXPECT_EQ(Count(*lease, "SELECT count(*) FROM players WHERE name = 'old'"), 1);
   // The sessions of the old token form are gone; the player logs in again into the new table.
   EXPECT_EQ(Count(*lease, "SELECT count(*) FROM sessions"), 0);
-  accounts_store::AddSession(*lease, 1, 1, "h", 10);
+  accounts_store::AddSession(*lease, 1, 1, "h", 10, 5);
   EXPECT_TRUE(accounts_store::FindSession(*lease, 1, 1, "h"));
+}
+
+// Sessions keyed by player and number move into slots: each player's five
+// newest stay valid, and the logins after them overwrite the oldest first.
+TEST_F(StorageFileTest, SessionsOfSchema8KeepTheNewestFivePerPlayer) {
+  {
+    Database db(path_);
+    auto lease = db.Acquire();
+    lease->ExecScript(
+        "DROP TABLE sessions;"
+        "CREATE TABLE sessions (player_id INTEGER NOT NULL REFERENCES players(id), login_seq INTEGER NOT NULL,"
+        " token_hash TEXT NOT NULL, created_at INTEGER NOT NULL, last_seen INTEGER NOT NULL,"
+        " PRIMARY KEY (player_id, login_seq));"
+        "INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES ('k1', 'd1', 'one', 0);"
+        "INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES ('k2', 'd2', 'two', 0);"
+        "INSERT INTO sessions VALUES (1, 2, 'h2', 2, 2), (1, 3, 'h3', 3, 3), (1, 4, 'h4', 4, 4),"
+        " (1, 5, 'h5', 5, 5), (1, 6, 'h6', 6, 6), (1, 7, 'h7', 7, 7), (1, 8, 'h8', 8, 8), (2, 1, 'x', 1, 1);"
+        "UPDATE schema_version SET version = 8;");
+  }
+  Database db(path_);
+  EXPECT_EQ(db.SchemaVersion(), 9);
+  auto lease = db.Acquire();
+  EXPECT_EQ(Count(*lease, "SELECT count(*) FROM sessions"), 6);
+  for (std::int64_t seq = 2; seq <= 8; ++seq) {
+    EXPECT_EQ(accounts_store::FindSession(*lease, 1, seq, "h" + std::to_string(seq)).has_value(), seq >= 4) << seq;
+  }
+  ASSERT_TRUE(accounts_store::FindSession(*lease, 2, 1, "x"));
+  EXPECT_EQ(accounts_store::FindSession(*lease, 2, 1, "x")->lastSeen, 1);
+  EXPECT_EQ(accounts_store::NextLoginSeq(*lease, 1), 9);
+  accounts_store::AddSession(*lease, 1, 9, "h9", 9, 5);
+  EXPECT_EQ(accounts_store::FindSession(*lease, 1, 4, "h4"), std::nullopt);
+  EXPECT_TRUE(accounts_store::FindSession(*lease, 1, 5, "h5"));
 }
 
 TEST_F(StorageFileTest, NewerSchemaIsRefused) {
@@ -330,7 +362,7 @@ TEST_F(PostgresOnlyTest, ServersStartingAtOnceMigrateOnce) {
       start.arrive_and_wait();
       try {
         Database db(url_);
-        if (db.SchemaVersion() != 8) ++failures;
+        if (db.SchemaVersion() != 9) ++failures;
       } catch (const StorageError&) {
         ++failures;
       }

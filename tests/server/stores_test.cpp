@@ -219,11 +219,13 @@ TEST_F(StoreTest, PlayersAreFoundByTheirKeyAndNamesAreUnique) {
   EXPECT_THROW(accounts_store::AddPlayer(db(), "key-other", "d", "bob", 0), StorageError);
 }
 
+constexpr std::int64_t kSlots = 3;
+
 TEST_F(StoreTest, SessionsAreFoundByPlayerNumberAndHashTogether) {
   EXPECT_EQ(accounts_store::NextLoginSeq(db(), alice_), 1);
-  accounts_store::AddSession(db(), alice_, 1, "h1", 100);
-  accounts_store::AddSession(db(), alice_, 2, "h2", 200);
-  accounts_store::AddSession(db(), bob_, 1, "hb", 100);
+  accounts_store::AddSession(db(), alice_, 1, "h1", 100, kSlots);
+  accounts_store::AddSession(db(), alice_, 2, "h2", 200, kSlots);
+  accounts_store::AddSession(db(), bob_, 1, "hb", 100, kSlots);
   EXPECT_EQ(accounts_store::NextLoginSeq(db(), alice_), 3);
   EXPECT_EQ(accounts_store::NextLoginSeq(db(), bob_), 2);
   ASSERT_TRUE(accounts_store::FindSession(db(), alice_, 1, "h1"));
@@ -232,40 +234,53 @@ TEST_F(StoreTest, SessionsAreFoundByPlayerNumberAndHashTogether) {
   EXPECT_EQ(accounts_store::FindSession(db(), alice_, 2, "h1"), std::nullopt);
   EXPECT_EQ(accounts_store::FindSession(db(), alice_, 1, "h2"), std::nullopt);
   EXPECT_EQ(accounts_store::FindSession(db(), bob_, 1, "h1"), std::nullopt);
-  // One number per player.
-  EXPECT_THROW(accounts_store::AddSession(db(), alice_, 2, "again", 300), StorageError);
 
   accounts_store::TouchSession(db(), alice_, 1, 300);
   EXPECT_EQ(accounts_store::FindSession(db(), alice_, 1, "h1")->lastSeen, 300);
   EXPECT_EQ(accounts_store::FindSession(db(), bob_, 1, "hb")->lastSeen, 100) << "only that session is touched";
+
+  // Logins 3 and 4 fill the slots; 4 takes the place of 1, the oldest, and nothing else moves.
+  accounts_store::AddSession(db(), alice_, 3, "h3", 400, kSlots);
+  accounts_store::AddSession(db(), alice_, 4, "h4", 500, kSlots);
+  EXPECT_EQ(accounts_store::FindSession(db(), alice_, 1, "h1"), std::nullopt);
+  for (std::int64_t seq : {2, 3, 4}) {
+    EXPECT_TRUE(accounts_store::FindSession(db(), alice_, seq, "h" + std::to_string(seq))) << seq;
+  }
+  EXPECT_EQ(accounts_store::FindSession(db(), alice_, 4, "h4")->createdAt, 500);
+  EXPECT_EQ(accounts_store::FindSession(db(), alice_, 4, "h4")->lastSeen, 500);
+  EXPECT_EQ(accounts_store::NextLoginSeq(db(), alice_), 5);
+  EXPECT_EQ(Count(db(), "SELECT count(*) FROM sessions"), 4);
 }
 
-TEST_F(StoreTest, SessionsEndByIdleTimeByNumberByLoginTimeAndByDevice) {
-  accounts_store::AddSession(db(), alice_, 1, "h1", 100);
-  accounts_store::AddSession(db(), alice_, 2, "h2", 200);
-  accounts_store::AddSession(db(), alice_, 3, "h3", 300);
-  accounts_store::AddSession(db(), bob_, 1, "hb", 100);
+TEST_F(StoreTest, SessionsEndByIdleTimeByLoginTimeByCapAndByDevice) {
+  accounts_store::AddSession(db(), alice_, 1, "h1", 100, kSlots);
+  accounts_store::AddSession(db(), alice_, 2, "h2", 200, kSlots);
+  accounts_store::AddSession(db(), alice_, 3, "h3", 300, kSlots);
+  accounts_store::AddSession(db(), bob_, 1, "hb", 100, kSlots);
   accounts_store::TouchSession(db(), alice_, 1, 900);
-
-  // Idle before 250 (h2), or numbered 1 or lower (h1, though in use); bob's are not hers.
-  accounts_store::DropPlayerSessions(db(), alice_, 250, 1);
-  EXPECT_EQ(accounts_store::FindSession(db(), alice_, 1, "h1"), std::nullopt);
-  EXPECT_EQ(accounts_store::FindSession(db(), alice_, 2, "h2"), std::nullopt);
-  EXPECT_TRUE(accounts_store::FindSession(db(), alice_, 3, "h3"));
-  EXPECT_TRUE(accounts_store::FindSession(db(), bob_, 1, "hb"));
-  EXPECT_EQ(accounts_store::NextLoginSeq(db(), alice_), 4);
 
   EXPECT_EQ(accounts_store::DropSessionsSeenBefore(db(), 150), 1);  // bob's
   EXPECT_EQ(accounts_store::FindSession(db(), bob_, 1, "hb"), std::nullopt);
-  accounts_store::AddSession(db(), alice_, 4, "h4", 400);
   accounts_store::TouchSession(db(), alice_, 3, 1000);
-  EXPECT_EQ(accounts_store::DropSessionsCreatedBefore(db(), 350), 1) << "h3 goes by its login time, used or not";
-  EXPECT_TRUE(accounts_store::FindSession(db(), alice_, 4, "h4"));
+  EXPECT_EQ(accounts_store::DropSessionsCreatedBefore(db(), 150), 1) << "h1 goes by its login time, used or not";
+  EXPECT_TRUE(accounts_store::FindSession(db(), alice_, 2, "h2"));
 
-  accounts_store::AddSession(db(), bob_, 2, "hb2", 500);
+  // The cap lowered to two, from three for alice and from ten for bob: a
+  // session that two newer ones of its player pushed out goes (bob's 1), and
+  // so does one in a slot past the second (alice's 2, bob's 12).
+  accounts_store::AddSession(db(), bob_, 1, "hb1", 500, 10);
+  accounts_store::AddSession(db(), bob_, 12, "hb12", 600, 10);
+  accounts_store::AddSession(db(), bob_, 20, "hb20", 700, 10);
+  EXPECT_EQ(accounts_store::DropSessionsBeyond(db(), 2), 3);
+  EXPECT_TRUE(accounts_store::FindSession(db(), alice_, 3, "h3"));
+  EXPECT_TRUE(accounts_store::FindSession(db(), bob_, 20, "hb20"));
+  EXPECT_EQ(Count(db(), "SELECT count(*) FROM sessions"), 2);
+  EXPECT_EQ(accounts_store::DropSessionsBeyond(db(), 2), 0);
+
+  accounts_store::AddSession(db(), bob_, 21, "hb21", 800, kSlots);
   accounts_store::DropDeviceSessions(db(), "device-alice");
-  EXPECT_EQ(accounts_store::FindSession(db(), alice_, 4, "h4"), std::nullopt);
-  EXPECT_TRUE(accounts_store::FindSession(db(), bob_, 2, "hb2"));
+  EXPECT_EQ(accounts_store::FindSession(db(), alice_, 3, "h3"), std::nullopt);
+  EXPECT_TRUE(accounts_store::FindSession(db(), bob_, 21, "hb21"));
 }
 
 TEST_F(StoreTest, PlayersFromBeforeNameKeysGetTheirsAndBlockLookAlikes) {
