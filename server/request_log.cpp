@@ -1,7 +1,8 @@
 #include "server/request_log.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <charconv>
 #include <string>
 
 #include <unistd.h>
@@ -10,9 +11,15 @@ namespace raid_server {
 
 void LogRequest(std::string_view method, std::string_view target, int status, double ms) {
   thread_local std::string line;
-  char tail[48];
-  const int n = std::snprintf(tail, sizeof tail, " %d %.1fms\n", status, ms);
-  line.assign(method).append(" ").append(target).append(tail, n > 0 ? static_cast<std::size_t>(n) : 0);
+  // " <status> <ms>ms\n", by to_chars: printf's formatting cost more than the rest of the line.
+  char tail[64];
+  char* const end = tail + sizeof tail;
+  char* at = tail;
+  *at++ = ' ';
+  at = std::to_chars(at, end, status).ptr;
+  *at++ = ' ';
+  at = std::to_chars(at, end - 3, std::clamp(ms, 0.0, 1e9), std::chars_format::fixed, 1).ptr;
+  line.assign(method).append(" ").append(target).append(tail, at).append("ms\n");
   std::string_view rest = line;
   while (!rest.empty()) {
     const ssize_t written = ::write(STDERR_FILENO, rest.data(), rest.size());

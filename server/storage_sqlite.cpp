@@ -92,6 +92,7 @@ class SqliteConnection final : public Connection {
   }
   ~SqliteConnection() override {
     DropStatements();
+    sqlite3_finalize(beginWrite_);
     sqlite3_close(db_);
   }
 
@@ -133,15 +134,16 @@ class SqliteConnection final : public Connection {
     // What is left of the wait goes to SQLite's busy handler, for a writer outside the process.
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     sqlite3_busy_timeout(db_, static_cast<int>(std::max<long long>(0, left)));
-    char* error = nullptr;
-    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, &error);
+    // Prepared once; stepped directly, since a busy database must be told from other failures.
+    int rc = beginWrite_ ? SQLITE_OK : sqlite3_prepare_v2(db_, "BEGIN IMMEDIATE", -1, &beginWrite_, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(beginWrite_);
+    std::string why = sqlite3_errmsg(db_);
+    if (beginWrite_) sqlite3_reset(beginWrite_);
     sqlite3_busy_timeout(db_, kReadBusyMs);
-    std::string why = error ? error : "";
-    sqlite3_free(error);
-    if (rc == SQLITE_OK) return;
+    if (rc == SQLITE_DONE) return;
     writeLock_.unlock();
-    if (rc == SQLITE_BUSY) throw StorageBusy("write lock busy (database)");
-    throw StorageError("exec: " + why);
+    if ((rc & 0xff) == SQLITE_BUSY) throw StorageBusy("write lock busy (database)");
+    throw StorageError("begin: " + why);
   }
 
   // Transaction control is prepared once per connection like every statement:
@@ -196,6 +198,7 @@ class SqliteConnection final : public Connection {
 
  private:
   sqlite3* db_ = nullptr;
+  sqlite3_stmt* beginWrite_ = nullptr;
   std::unique_lock<FairTimedMutex> writeLock_;
   std::chrono::milliseconds writeWait_;
 };
