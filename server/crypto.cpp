@@ -1,8 +1,10 @@
 #include "server/crypto.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <array>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -23,11 +25,27 @@ std::string ToHex(const unsigned char* data, std::size_t size) {
 }  // namespace
 
 std::string RandomHex(std::size_t bytes) {
-  std::vector<unsigned char> buffer(bytes);
-  if (RAND_bytes(buffer.data(), static_cast<int>(buffer.size())) != 1) {
-    throw std::runtime_error("random generator failed");
+  // The generator's cost is mostly per call: each thread draws a block at a
+  // time and hands it out, wiping what it has handed out.
+  constexpr std::size_t kBlock = 1024;
+  thread_local std::array<unsigned char, kBlock> pool;
+  thread_local std::size_t used = kBlock;
+  auto draw = [](unsigned char* out, std::size_t size) {
+    if (RAND_bytes(out, static_cast<int>(size)) != 1) throw std::runtime_error("random generator failed");
+  };
+  if (bytes > kBlock) {
+    std::vector<unsigned char> buffer(bytes);
+    draw(buffer.data(), buffer.size());
+    return ToHex(buffer.data(), buffer.size());
   }
-  return ToHex(buffer.data(), buffer.size());
+  if (kBlock - used < bytes) {
+    draw(pool.data(), kBlock);
+    used = 0;
+  }
+  std::string hex = ToHex(pool.data() + used, bytes);
+  OPENSSL_cleanse(pool.data() + used, bytes);
+  used += bytes;
+  return hex;
 }
 
 std::string Sha256Hex(std::string_view text) {

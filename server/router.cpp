@@ -56,8 +56,12 @@ Router::Router(ServerState& state) : state_(state) {
     if (!api) throw std::runtime_error(std::string("master data has no catalogue row for ") + ApiIdName(row.id));
     std::string method = api->_httpMethod == HttpNethod::GET ? "GET" : "POST";
     // The list APIs (GET) only read; everything else may write.
-    routes_[{method, std::string(kBasePath) + api->_apiName}] = {row.id, row.handler, row.needsSession,
-                                                                 api->_httpMethod == HttpNethod::GET};
+    const bool added = routes_
+                           .emplace(std::string(kBasePath) + api->_apiName,
+                                    Route{row.id, row.handler, row.needsSession,
+                                          api->_httpMethod == HttpNethod::GET, std::move(method)})
+                           .second;
+    if (!added) throw std::runtime_error(std::string("master data gives two APIs the path of ") + ApiIdName(row.id));
   }
 }
 
@@ -68,8 +72,9 @@ bool Router::MayWrite(const std::string& method, const std::string& target) cons
 
 const Router::Route* Router::Find(const std::string& method, const std::string& target) const {
   // The query (if any) is not part of the route.
-  auto it = routes_.find({method, target.substr(0, target.find('?'))});
-  return it == routes_.end() ? nullptr : &it->second;
+  const std::string_view path = std::string_view(target).substr(0, target.find('?'));
+  auto it = routes_.find(path);
+  return it == routes_.end() || it->second.method != method ? nullptr : &it->second;
 }
 
 ApiReply Router::Handle(const ApiRequest& request) {

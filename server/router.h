@@ -41,12 +41,14 @@ class Router {
     ApiHandler handler;
     bool needsSession;
     bool readOnly;
+    std::string method;
   };
   const Route* Find(const std::string& method, const std::string& target) const;
   ApiReply Run(const ApiRequest& request, const Route* route, Connection* db);
 
   ServerState& state_;
-  std::map<std::pair<std::string, std::string>, Route> routes_;  // (method, path)
+  // By path (each API has one method), looked up without a copy of the target.
+  std::map<std::string, Route, std::less<>> routes_;
 };
 
 }  // namespace raid_server
