@@ -3,20 +3,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <condition_variable>
-#include <cstring>
 #include <thread>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/log.h"
 
 #include "server/storage_backends.h"
 #include "server/thread_name.h"
+#include "server/wal_syncer.h"
 
 namespace raid_server {
 namespace {
@@ -209,98 +204,6 @@ constexpr auto kCheckpointEvery = std::chrono::milliseconds(250);  // at the lat
 // never all pause leave a PASSIVE checkpoint always a little behind the writer,
 // and a WAL that only grows makes every read and checkpoint slower.
 constexpr std::int64_t kRestartFrames = 4096;
-
-// Flushes the WAL for the writer's commits, which do not sync it themselves
-// (synchronous=NORMAL on that connection), and reports them durable after.
-// Every commit waiting when a flush starts is covered by it, so one fdatasync
-// serves all the batches committed while the one before it ran. Linux flushes
-// a file's pages whichever descriptor asks, so the WAL has one of its own here.
-class WalSyncer {
- public:
-  explicit WalSyncer(std::string walPath) : walPath_(std::move(walPath)) {
-    thread_ = std::thread([this] {
-      NameThisThread("wal-sync");
-      Run();
-    });
-  }
-  ~WalSyncer() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();  // what was queued is flushed and answered first
-    if (fd_ >= 0) ::close(fd_);
-  }
-  WalSyncer(const WalSyncer&) = delete;
-  WalSyncer& operator=(const WalSyncer&) = delete;
-
-  void Add(std::function<void(bool)> done) {
-    {
-      std::lock_guard lock(mutex_);
-      waiting_.push_back(std::move(done));
-    }
-    wake_.notify_one();
-  }
-
- private:
-  void Run() {
-    std::vector<std::function<void(bool)>> flushing;
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
-      if (waiting_.empty()) return;
-      flushing.swap(waiting_);
-      lock.unlock();
-      const bool durable = Flush();
-      for (auto& done : flushing) done(durable);
-      flushing.clear();
-      lock.lock();
-    }
-  }
-
-  bool Flush() {
-    if (walPath_.empty()) return true;  // nothing on disk to make sure of
-    // The WAL is made anew only when every connection has closed it; a
-    // descriptor on an older file would flush nothing of the new one.
-    struct stat now {};
-    if (::stat(walPath_.c_str(), &now) != 0) {
-      // No WAL at all: it was checkpointed into the database, synced, and removed.
-      if (errno == ENOENT) return true;
-      engine::LogError("WAL sync: ", walPath_, ": ", std::strerror(errno));
-      return false;
-    }
-    if (fd_ >= 0 && (now.st_ino != inode_ || now.st_dev != device_)) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-    if (fd_ < 0) {
-      fd_ = ::open(walPath_.c_str(), O_RDONLY | O_CLOEXEC);
-      struct stat opened {};
-      if (fd_ < 0 || ::fstat(fd_, &opened) != 0) {
-        engine::LogError("WAL sync: cannot open ", walPath_, ": ", std::strerror(errno));
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-        return false;
-      }
-      inode_ = opened.st_ino;
-      device_ = opened.st_dev;
-    }
-    if (::fdatasync(fd_) == 0) return true;
-    engine::LogError("WAL sync: fdatasync ", walPath_, ": ", std::strerror(errno));
-    return false;
-  }
-
-  const std::string walPath_;
-  int fd_ = -1;
-  ino_t inode_ = 0;
-  dev_t device_ = 0;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stopping_ = false;
-  std::vector<std::function<void(bool)>> waiting_;
-  std::thread thread_;
-};
 
 class SqliteCheckpointer final : public WriterUpkeep {
  public:
