@@ -7,10 +7,7 @@
 #include <boost/asio/thread_pool.hpp>
 #include <malloc.h>
 #include <sched.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
 #include <unistd.h>
-#include <cerrno>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -55,16 +52,6 @@ int UsableCpus() {
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
   return std::max(1u, std::thread::hardware_concurrency());
-}
-
-// I/O threads run a little nicer than the writer: every call that writes
-// waits for the writer's batch, so on a busy machine it should not wait for a
-// time slice behind the threads that only read and parse.
-void YieldToWriter() {
-  const auto self = static_cast<id_t>(::syscall(SYS_gettid));
-  errno = 0;
-  const int nice = ::getpriority(PRIO_PROCESS, self);
-  if (errno == 0) ::setpriority(PRIO_PROCESS, self, std::min(19, nice + 5));
 }
 
 }  // namespace
@@ -150,12 +137,10 @@ int main(int argc, char** argv) {
       busy.push_back(boost::asio::make_work_guard(*contexts[i]));
       ioPool.emplace_back([context = contexts[i].get(), i] {
         NameThisThread(("io-" + std::to_string(i)).c_str());
-        YieldToWriter();
         context->run();
       });
     }
-    YieldToWriter();  // the main thread keeps the process's name: it is I/O thread 0
-    io.run();
+    io.run();  // the main thread, which keeps the process's name, is I/O thread 0
     for (std::thread& t : ioPool) t.join();
     // Calls already queued for the writer finish (and commit) before the database closes.
     writer.Stop();
