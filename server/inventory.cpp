@@ -24,7 +24,8 @@ std::vector<ArmorResponseData> LoadArmors(Connection& db, const GameData& data, 
 
 namespace {
 
-// The answer's text around its two lists: `[` + weapons + `],"armors":[` + armours + `]}`.
+// The answer's text around its two lists: the head up to the weapons' `[`,
+// the middle from their `]` to the armours' `[`, the tail from their `]`.
 struct EquipListFrame {
   std::string head, middle, tail;
 };
@@ -40,10 +41,6 @@ const EquipListFrame& Frame() {
   }();
   return frame;
 }
-
-}  // namespace
-
-namespace {
 
 // The pieces' texts joined by commas; a piece the master data no longer knows is not shown.
 template <class AppendPiece>
