@@ -209,7 +209,7 @@ std::string Login(ApiCall& call) {
   const std::string secret = RandomHex(kSecretBytes);
   accounts_store::LockPlayer(call.db, player->id);  // before its sessions are read
   const std::int64_t seq = accounts_store::NextLoginSeq(call.db, player->id);
-  // In place of the oldest session beyond the cap counting this one.
+  // Into the slot of its oldest session, the one the cap (counting this one) ends.
   accounts_store::AddSession(call.db, player->id, seq, Sha256Hex(secret), call.now,
                              call.server.config.sessionsPerPlayer);
   tx.Commit();
