@@ -58,6 +58,9 @@ struct ApiCall {
   }
 };
 
+// A handler of a list API (GET) runs inside the call's read snapshot, which
+// the router opens before the session check; the others open their own
+// write transactions.
 using ApiHandler = std::string (*)(ApiCall&);
 
 // accounts.cpp

@@ -68,7 +68,6 @@ void Enhance(ApiCall& call, const GearApi& api, std::int32_t itemId, const Enhan
 }  // namespace
 
 std::string GetEquipList(ApiCall& call) {
-  ReadTransaction tx(call.db);
   return EquipListText(call.db, call.data(), call.playerId);
 }
 

@@ -201,7 +201,6 @@ int RunRaidSchedule(Connection& db, const GameData& data, std::int64_t now, std:
 }
 
 std::string GetRaidList(ApiCall& call) {
-  ReadTransaction tx(call.db);
   GetRaidListApiResponse response;
   for (const RaidRow& raid : raids_store::UpcomingRaids(call.db, call.now)) {
     response.raids.push_back(RaidRecord(call.data(), raid, 0));
@@ -210,7 +209,6 @@ std::string GetRaidList(ApiCall& call) {
 }
 
 std::string GetBattleRaidList(ApiCall& call) {
-  ReadTransaction tx(call.db);
   GetBattleRaidListApiResponse response;
   for (const RaidRow& raid : raids_store::JoinedRaids(call.db, call.playerId)) {
     response.raids.push_back(RaidRecord(call.data(), raid, 0));
@@ -219,7 +217,6 @@ std::string GetBattleRaidList(ApiCall& call) {
 }
 
 std::string GetEndRaidList(ApiCall& call) {
-  ReadTransaction tx(call.db);
   GetEndRaidListApiResponse response;
   for (const std::string& text : raids_store::UncollectedResults(call.db, call.playerId)) {
     EndRaid raid;

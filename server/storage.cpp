@@ -255,18 +255,9 @@ void BatchTransaction::Commit() {
   tx_.Commit();
 }
 
-ReadTransaction::ReadTransaction(Connection& connection) : connection_(connection) {
-  if (connection_.inBatch_ || connection_.inRead_) {
-    nested_ = true;
-    return;
-  }
-  connection_.BeginRead();
-  connection_.inRead_ = true;
-}
+ReadTransaction::ReadTransaction(Connection& connection) : connection_(connection) { connection_.BeginRead(); }
 
 ReadTransaction::~ReadTransaction() {
-  if (nested_) return;
-  connection_.inRead_ = false;
   try {
     connection_.EndRead();
   } catch (const StorageError&) {

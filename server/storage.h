@@ -190,7 +190,6 @@ class Connection {
   };
   std::unordered_map<std::string, std::unique_ptr<Statement>, SqlHash, std::equal_to<>> statements_;
   bool inBatch_ = false;
-  bool inRead_ = false;  // an outermost ReadTransaction is open
 };
 
 // Begins the write transaction on construction; rolls back on destruction
@@ -230,7 +229,6 @@ class BatchTransaction {
 };
 
 // A consistent snapshot for multi-statement reads; never waits for writers.
-// Inside another one, or inside a batch, it uses the transaction already open.
 class ReadTransaction {
  public:
   explicit ReadTransaction(Connection& connection);
@@ -240,7 +238,6 @@ class ReadTransaction {
 
  private:
   Connection& connection_;
-  bool nested_ = false;
 };
 
 class ScheduleLock;
