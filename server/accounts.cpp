@@ -274,7 +274,7 @@ int ExpireSessions(Connection& db, std::int64_t now) {
 }
 
 int ExpireLimitEvents(Connection& db, std::int64_t now) {
-  if (db.Kind() != Dialect::Postgres) return 0;  // counted in memory there
+  if (!LimitsCountedInDatabase(db.Kind())) return 0;  // counted in memory
   WriteTransaction tx(db);
   const int removed = limits_store::DropEventsUpTo(db, now - kLongestLimitWindow);
   tx.Commit();

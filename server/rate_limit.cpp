@@ -69,7 +69,7 @@ AccountLimit::AccountLimit(std::string name, int limit, std::int64_t window)
     : name_(std::move(name)), limit_(limit), window_(window), memory_(limit, window) {}
 
 int AccountLimit::RetryAfter(Connection& db, const std::string& key, std::int64_t now) {
-  if (db.Kind() != Dialect::Postgres) return memory_.RetryAfter(key, now);
+  if (!LimitsCountedInDatabase(db.Kind())) return memory_.RetryAfter(key, now);
   const std::vector<std::int64_t> newest = limits_store::NewestEvents(db, name_, key, now - window_, limit_);
   if (static_cast<int>(newest.size()) < limit_) return 0;
   // Allowed again once the oldest of the `limit_` newest has aged out.
@@ -77,7 +77,7 @@ int AccountLimit::RetryAfter(Connection& db, const std::string& key, std::int64_
 }
 
 void AccountLimit::Add(Database& db, const std::string& key, std::int64_t now) {
-  if (db.Kind() != Dialect::Postgres) return memory_.Add(key, now);
+  if (!LimitsCountedInDatabase(db.Kind())) return memory_.Add(key, now);
   try {
     auto lease = db.Acquire();
     limits_store::AddEvent(*lease, name_, key, now, now - window_);
@@ -87,7 +87,7 @@ void AccountLimit::Add(Database& db, const std::string& key, std::int64_t now) {
 }
 
 void AccountLimit::Clear(Connection& db, const std::string& key) {
-  if (db.Kind() != Dialect::Postgres) return memory_.Clear(key);
+  if (!LimitsCountedInDatabase(db.Kind())) return memory_.Clear(key);
   limits_store::ClearEvents(db, name_, key);
 }
 

@@ -9,6 +9,7 @@
 //   when `maxKeys` is reached the oldest-used keys go first.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <list>
@@ -47,10 +48,13 @@ class RateLimiter {
   std::list<std::string> byUse_;
 };
 
-// One limit of the account APIs. One server on an SQLite file counts in
-// memory, as above. Servers that share a PostgreSQL database count in its
-// limit_events table instead, so that N servers do not allow N times the
-// attempts.
+// Whether the account limits are counted in the database rather than in
+// memory: servers that share a PostgreSQL database count in its limit_events
+// table, so that N servers do not allow N times the attempts. One server on an
+// SQLite file counts in memory.
+inline bool LimitsCountedInDatabase(Dialect dialect) { return dialect == Dialect::Postgres; }
+
+// One limit of the account APIs, counted where LimitsCountedInDatabase says.
 class AccountLimit {
  public:
   AccountLimit(std::string name, int limit, std::int64_t window);
@@ -70,19 +74,22 @@ class AccountLimit {
   RateLimiter memory_;
 };
 
+// The windows of the account limits, in seconds.
+inline constexpr std::int64_t kLoginFailureWindow = 600;
+inline constexpr std::int64_t kRegistrationWindow = 3600;
+// The longest of them: older events decide nothing.
+inline constexpr std::int64_t kLongestLimitWindow = std::max(kLoginFailureWindow, kRegistrationWindow);
+
 // The limits of the account APIs, shared by every worker.
 struct AccountGuards {
-  AccountLimit loginFailuresPerAccount{"login-account", 5, 600};
-  AccountLimit loginFailuresPerAddress{"login-address", 10, 600};
+  AccountLimit loginFailuresPerAccount{"login-account", 5, kLoginFailureWindow};
+  AccountLimit loginFailuresPerAddress{"login-address", 10, kLoginFailureWindow};
   AccountLimit registrationsPerDevice;
   AccountLimit registrationsPerAddress;
 
   AccountGuards(int perDevice, int perAddress)
-      : registrationsPerDevice("register-device", perDevice, 3600),
-        registrationsPerAddress("register-address", perAddress, 3600) {}
+      : registrationsPerDevice("register-device", perDevice, kRegistrationWindow),
+        registrationsPerAddress("register-address", perAddress, kRegistrationWindow) {}
 };
-
-// The longest window of the account limits: older events decide nothing.
-inline constexpr std::int64_t kLongestLimitWindow = 3600;
 
 }  // namespace raid_server
