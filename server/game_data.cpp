@@ -265,6 +265,21 @@ namespace {
 // Levels whose texts are made at load; a longer ladder makes the rest per call.
 constexpr std::int32_t kReadyLevels = 100;
 
+template <class Texts, class MakeRecord>
+bool AppendGearText(std::string& out, const Texts& all, std::int32_t id, std::int32_t level, bool equipped,
+                    MakeRecord record) {
+  auto it = all.find(id);
+  if (it == all.end()) return false;
+  const std::size_t index =
+      static_cast<std::size_t>(std::clamp(level, 0, it->second.maxLevel)) * 2 + (equipped ? 1 : 0);
+  if (index < it->second.texts.size()) {
+    out += it->second.texts[index];
+  } else {
+    out += ToJsonText(record());
+  }
+  return true;
+}
+
 }  // namespace
 
 void GameData::MakeGearTexts() {
@@ -292,25 +307,6 @@ void GameData::MakeGearTexts() {
                         }));
   }
 }
-
-namespace {
-
-template <class Texts, class MakeRecord>
-bool AppendGearText(std::string& out, const Texts& all, std::int32_t id, std::int32_t level, bool equipped,
-                    MakeRecord record) {
-  auto it = all.find(id);
-  if (it == all.end()) return false;
-  const std::size_t index =
-      static_cast<std::size_t>(std::clamp(level, 0, it->second.maxLevel)) * 2 + (equipped ? 1 : 0);
-  if (index < it->second.texts.size()) {
-    out += it->second.texts[index];
-  } else {
-    out += ToJsonText(record());
-  }
-  return true;
-}
-
-}  // namespace
 
 bool GameData::AppendWeaponText(std::string& out, std::int32_t weaponId, std::int32_t level, bool equipped) const {
   return AppendGearText(out, weaponTexts_, weaponId, level, equipped,

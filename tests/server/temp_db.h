@@ -39,7 +39,6 @@ class TempDbTest : public ::testing::Test {
 
   bool OnPostgres() const { return IsPostgresUrl(path_); }
 
-
   testsupport::TempDir dir_{"raid_storage_test"};
   std::string path_;  // an SQLite file or a postgresql:// address
 };
