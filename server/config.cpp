@@ -51,6 +51,9 @@ std::string UsageText() {
          "  --bind ADDR        listen address (default 127.0.0.1)\n"
          "  --db FILE|URL      SQLite database file (default $XDG_DATA_HOME/raid/raid_server.db),\n"
          "                     or a postgresql:// address that several servers may share\n"
+         "  --db-shared        let other processes (the sqlite3 shell, a backup) open the SQLite\n"
+         "                     file while the server runs; without it the server holds the file\n"
+         "                     alone, which spares every transaction its file locks\n"
          "  --raid-every S     seconds between raid starts (default 300)\n"
          "  --raid-lead S      a raid opens S seconds before its start (default 1800)\n"
          "  --battle-delay S   results are out S seconds after the start (default 15)\n"
@@ -153,6 +156,8 @@ ParseResult ParseFlags(int argc, char** argv) {
       return result;
     } else if (flag == "--maintenance") {
       config.maintenance = true;
+    } else if (flag == "--db-shared") {
+      config.dbShared = true;
     } else if (const NumberFlag* number = FindFlag(kNumberFlags, flag)) {
       const char* text = value();
       std::int64_t n = 0;

@@ -11,6 +11,7 @@ struct ServerConfig {
   std::string bind = "127.0.0.1";
   int port = 38080;  // 0: any free port (printed as "listening on PORT")
   std::string dbPath;  // an SQLite file (default: $XDG_DATA_HOME/raid/raid_server.db) or a postgresql:// address
+  bool dbShared = false;  // other processes may open the SQLite file while the server runs
   std::int64_t raidEvery = 300;   // seconds between two raid starts
   std::int64_t raidLead = 1800;   // a raid opens this long before its start
   std::int64_t battleDelay = 15;  // the battle's result is out this long after the start

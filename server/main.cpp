@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
       std::filesystem::path dbPath(config.dbPath);
       if (dbPath.has_parent_path()) std::filesystem::create_directories(dbPath.parent_path());
     }
-    Database db(config.dbPath, std::chrono::milliseconds(config.writeWaitMs));
+    Database db(config.dbPath, std::chrono::milliseconds(config.writeWaitMs),
+                config.dbShared ? FileSharing::Shared : FileSharing::ThisProcess);
     RunWithRetries([&] { return FillNameKeys(*db.Acquire()); });
     RunWithRetries([&] { return DropSessionsBeyondCap(*db.Acquire(), config.sessionsPerPlayer); });
     ServerState state{config, data, db, ReadNotice(config.noticeFile)};

@@ -264,10 +264,11 @@ ReadTransaction::~ReadTransaction() {
   }
 }
 
-Database::Database(std::string location, std::chrono::milliseconds writeWait)
+Database::Database(std::string location, std::chrono::milliseconds writeWait, FileSharing sharing)
     : location_(std::move(location)),
       dialect_(IsPostgresUrl(location_) ? Dialect::Postgres : Dialect::Sqlite),
-      writeWait_(writeWait) {
+      writeWait_(writeWait),
+      sharing_(sharing) {
   auto connection = Open();
   Migrate(*connection);
   idle_.push_back(std::move(connection));
@@ -278,7 +279,7 @@ Database::~Database() = default;
 
 std::unique_ptr<Connection> Database::Open() {
   if (dialect_ == Dialect::Postgres) return OpenPostgres(location_, writeWait_);
-  return OpenSqlite(location_, writeLock_, writeWait_);
+  return OpenSqlite(location_, sharing_, writeLock_, writeWait_);
 }
 
 std::unique_ptr<WriterUpkeep> Database::UpkeepFor(Connection& writer) {

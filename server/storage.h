@@ -73,6 +73,16 @@ inline constexpr std::chrono::milliseconds kDefaultWriteWait{1500};
 
 enum class Dialect { Sqlite, Postgres };
 
+// Who may open an SQLite file while a server has it.
+enum class FileSharing {
+  // The process holds the file alone; its connections coordinate in memory,
+  // so transactions take no file locks. Another process is refused.
+  ThisProcess,
+  // Other processes (the sqlite3 shell, a backup) may open it too; every
+  // transaction then takes and releases file locks.
+  Shared,
+};
+
 // Whether `location` names a PostgreSQL database (postgresql:// or postgres://)
 // rather than an SQLite file.
 bool IsPostgresUrl(std::string_view location);
@@ -266,8 +276,10 @@ class WriterUpkeep {
 class Database {
  public:
   // Opens the SQLite file (in WAL mode) or the PostgreSQL database at
-  // `location` and creates or migrates the schema.
-  explicit Database(std::string location, std::chrono::milliseconds writeWait = kDefaultWriteWait);
+  // `location` and creates or migrates the schema. `sharing` applies to an
+  // SQLite file only.
+  explicit Database(std::string location, std::chrono::milliseconds writeWait = kDefaultWriteWait,
+                    FileSharing sharing = FileSharing::ThisProcess);
   ~Database();
 
   class Lease {
@@ -306,6 +318,7 @@ class Database {
   std::string location_;
   Dialect dialect_;
   std::chrono::milliseconds writeWait_;
+  FileSharing sharing_;
   FairTimedMutex writeLock_;  // SQLite: the writers of this process queue here
   std::mutex mutex_;
   std::vector<std::unique_ptr<Connection>> idle_;

@@ -11,7 +11,7 @@ namespace raid_server {
 
 // An SQLite connection to `path`; its write transactions hold `writeLock`
 // (shared by the process's connections to the file) as well as SQLite's lock.
-std::unique_ptr<Connection> OpenSqlite(const std::string& path, FairTimedMutex& writeLock,
+std::unique_ptr<Connection> OpenSqlite(const std::string& path, FileSharing sharing, FairTimedMutex& writeLock,
                                        std::chrono::milliseconds writeWait);
 
 // The WAL's checkpoints for `writer`, a connection of `db` that commits batch

@@ -18,6 +18,9 @@ namespace {
 
 // Readers seldom wait at all in WAL mode (only while the WAL index is being rebuilt).
 constexpr int kReadBusyMs = 10000;
+// How long opening a file that is not to be shared waits for another process
+// to let go of it: long enough for a server that is stopping to close it.
+constexpr int kHeldElsewhereMs = 2000;
 
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {
   throw StorageError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
@@ -72,18 +75,38 @@ class SqliteStatement final : public Statement {
 
 class SqliteConnection final : public Connection {
  public:
-  SqliteConnection(const std::string& path, FairTimedMutex& writeLock, std::chrono::milliseconds writeWait)
+  SqliteConnection(const std::string& path, FileSharing sharing, FairTimedMutex& writeLock,
+                   std::chrono::milliseconds writeWait)
       : writeLock_(writeLock, std::defer_lock), writeWait_(writeWait) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    // "unix-excl" takes one exclusive lock on the file for the process and
+    // keeps the WAL index in memory: the connections of the process then
+    // coordinate without a system call (a shared file took two lock calls per
+    // read and more per commit, about half of all the server's time).
+    const char* vfs = sharing == FileSharing::ThisProcess ? "unix-excl" : nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, vfs) != SQLITE_OK) {
       std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
       sqlite3_close(db_);
       throw StorageError("open " + path + ": " + why);
     }
+    // The first statement takes the file's lock: held by another process, it
+    // is refused at once rather than after the readers' long wait.
+    sqlite3_busy_timeout(db_, sharing == FileSharing::ThisProcess ? kHeldElsewhereMs : kReadBusyMs);
+    try {
+      // WAL: readers do not block the writer. synchronous=FULL: a commit that was
+      // acknowledged survives a crash of the process and of the machine.
+      ExecScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+    } catch (const StorageError&) {
+      const bool heldElsewhere = sharing == FileSharing::ThisProcess && sqlite3_errcode(db_) == SQLITE_BUSY;
+      sqlite3_close(db_);
+      db_ = nullptr;
+      if (heldElsewhere) {
+        throw StorageError(path + " is open in another process (a server holds its SQLite file alone; "
+                           "--db-shared lets other processes open it)");
+      }
+      throw;
+    }
     sqlite3_busy_timeout(db_, kReadBusyMs);
-    // WAL: readers do not block the writer. synchronous=FULL: a commit that was
-    // acknowledged survives a crash of the process and of the machine.
-    ExecScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
   }
   ~SqliteConnection() override {
     DropStatements();
@@ -289,14 +312,14 @@ class SqliteCheckpointer final : public WriterUpkeep {
 
 }  // namespace
 
-std::unique_ptr<Connection> OpenSqlite(const std::string& path, FairTimedMutex& writeLock,
+std::unique_ptr<Connection> OpenSqlite(const std::string& path, FileSharing sharing, FairTimedMutex& writeLock,
                                        std::chrono::milliseconds writeWait) {
   // SQLite's allocation counters sit behind one process-wide mutex that every
   // connection's every allocation takes; nothing here reads them. This only
   // takes effect before SQLite's first use in the process.
   static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
   (void)configured;
-  return std::make_unique<SqliteConnection>(path, writeLock, writeWait);
+  return std::make_unique<SqliteConnection>(path, sharing, writeLock, writeWait);
 }
 
 std::unique_ptr<WriterUpkeep> MakeSqliteCheckpointer(Database& db, Connection& writer) {

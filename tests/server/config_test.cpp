@@ -21,8 +21,9 @@ TEST(ServerFlagsTest, DefaultsAndEveryFlag) {
   EXPECT_EQ(defaults.config->bind, "127.0.0.1");
   EXPECT_FALSE(defaults.config->dbPath.empty());
   EXPECT_FALSE(defaults.config->maintenance);
+  EXPECT_FALSE(defaults.config->dbShared);
 
-  auto set = Parse({"--port", "0", "--bind", "0.0.0.0", "--db", "/tmp/x.db", "--raid-every", "5", "--raid-lead", "9",
+  auto set = Parse({"--port", "0", "--bind", "0.0.0.0", "--db", "/tmp/x.db", "--db-shared", "--raid-every", "5", "--raid-lead", "9",
                     "--battle-delay", "0", "--maintenance", "--notice", "n.txt", "--threads", "2",
                     "--max-connections", "100", "--max-per-address", "7", "--header-timeout", "3", "--body-timeout",
                     "4", "--idle-timeout", "6", "--write-wait", "250",
@@ -32,6 +33,7 @@ TEST(ServerFlagsTest, DefaultsAndEveryFlag) {
   EXPECT_EQ(set.config->port, 0);
   EXPECT_EQ(set.config->bind, "0.0.0.0");
   EXPECT_EQ(set.config->dbPath, "/tmp/x.db");
+  EXPECT_TRUE(set.config->dbShared);
   EXPECT_EQ(set.config->raidEvery, 5);
   EXPECT_EQ(set.config->raidLead, 9);
   EXPECT_EQ(set.config->battleDelay, 0);

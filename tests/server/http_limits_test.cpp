@@ -22,6 +22,7 @@
 
 #include "net/records/error_codes.h"
 #include "support/pg_cluster.h"
+#include "support/process.h"
 #include "support/raw_socket.h"
 #include "support/server_api.h"
 #include "support/server_process.h"
@@ -233,9 +234,58 @@ class OutsideWriter {
   bool locked_ = false;
 };
 
+// The number of players in the SQLite file at `path`, or the error of an
+// outside connection that is refused.
+std::string CountPlayersFromOutside(const std::string& path) {
+  sqlite3* db = nullptr;
+  std::string result;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    result = "open: " + std::string(db ? sqlite3_errmsg(db) : "out of memory");
+  } else {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM players", -1, &stmt, nullptr) != SQLITE_OK ||
+        sqlite3_step(stmt) != SQLITE_ROW) {
+      result = "error: " + std::string(sqlite3_errmsg(db));
+    } else {
+      result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return result;
+}
+
+TEST(LockedDatabaseTest, AServerHoldsItsSqliteFileAloneUnlessToldToShareIt) {
+  if (testsupport::PostgresUnderTest()) GTEST_SKIP() << "a PostgreSQL database is shared by design";
+  ServerProcess server;
+  Api api(server.Port());
+  testsupport::Player player = testsupport::RegisterAndLogin(api, "alone");
+
+  // A second server on the file is refused at once and says why.
+  const auto started = std::chrono::steady_clock::now();
+  testsupport::RunResult second =
+      testsupport::Run({testsupport::ServerBinary(), "--port", "0", "--db", server.DbPath()}, std::chrono::seconds(30));
+  EXPECT_EQ(second.exitCode, 1) << second.err;
+  EXPECT_NE(second.err.find(server.DbPath() + " is open in another process"), std::string::npos) << second.err;
+  EXPECT_NE(second.err.find("--db-shared"), std::string::npos) << second.err;
+  EXPECT_EQ(second.out.find("listening"), std::string::npos);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << "it waited for a lock";
+  // So is any other process, and the server goes on as before.
+  EXPECT_EQ(CountPlayersFromOutside(server.DbPath()), "error: database is locked");
+  EXPECT_EQ(api.Call(ApiId::getEquipList, {}, player.cookie).status, 200);
+
+  // Once it has stopped, the file is anyone's again, with what it acknowledged.
+  ASSERT_TRUE(server.Stop());
+  EXPECT_EQ(CountPlayersFromOutside(server.DbPath()), "1");
+  // Told to share it, a server lets other processes read while it runs.
+  ServerProcess shared({"--db", server.DbPath(), "--db-shared"});
+  EXPECT_EQ(CountPlayersFromOutside(server.DbPath()), "1");
+  EXPECT_EQ(Api(shared.Port()).Call(ApiId::getEquipList, {}, player.cookie).status, 200);
+}
+
 TEST(LockedDatabaseTest, ReadsGoOnAndWritesAnswerBusyWhileAnotherProcessHoldsTheWriteLock) {
   SKIP_WITHOUT_THE_STORE();
-  ServerProcess server({"--write-wait", "300"});
+  ServerProcess server({"--write-wait", "300", "--db-shared"});
   Api api(server.Port());
   testsupport::Player player = testsupport::RegisterAndLogin(api, "locked");
   OutsideWriter outside(server.DbPath());
@@ -365,7 +415,7 @@ TEST(BruteForceTest, ANewLoginEndsTheOldestSessionBeyondFive) {
 
 TEST(SessionEndTest, IdleAndOldSessionsEndAndSigningUpAgainLogsTheDeviceOut) {
   SKIP_WITHOUT_THE_STORE();
-  ServerProcess server;
+  ServerProcess server({"--db-shared"});  // the sessions are aged from outside
   Api api(server.Port());
   struct Case {
     const char* what;
