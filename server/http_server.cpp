@@ -77,7 +77,7 @@ void Refuse(tcp::socket& socket, bool tls) {
   }
   socket.shutdown(tcp::socket::shutdown_both, ec);
   socket.close(ec);
-  LogRequest("-", "-", 503, 0.0);
+  LogRequestNow("-", "-", 503, 0.0);
 }
 
 // Holds one connection's place in the counts for as long as it is served.
@@ -172,7 +172,7 @@ asio::awaitable<void> ServeRequests(Stream& stream, WriteBatcher& writer, Router
       const ApiReply error = ReadErrorReply(ec);
       WireResponse(error, 11, false, wire);
       co_await WriteAll(stream, wire, ec);
-      LogRequest("-", "-", error.status, 0.0);
+      LogRequest(stream.get_executor(), "-", "-", error.status, 0.0);
       break;
     }
     auto& req = parser.get();
@@ -196,9 +196,10 @@ asio::awaitable<void> ServeRequests(Stream& stream, WriteBatcher& writer, Router
     }
     WireResponse(reply, version, keepAlive, wire);
     // Logged before the write: once the client has its answer, a shutdown may
-    // stop this thread before the coroutine runs again.
+    // stop this thread before the coroutine runs again (the thread writes what
+    // it holds as it ends).
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    LogRequest(request.method, request.target, reply.status, ms);
+    LogRequest(stream.get_executor(), request.method, request.target, reply.status, ms);
     co_await WriteAll(stream, wire, ec);
     if (ec || !keepAlive) break;
   }
