@@ -81,8 +81,9 @@ class SqliteConnection final : public Connection {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     // "unix-excl" takes one exclusive lock on the file for the process and
     // keeps the WAL index in memory: the connections of the process then
-    // coordinate without a system call (a shared file took two lock calls per
-    // read and more per commit, about half of all the server's time).
+    // coordinate without system calls. (Shared, every read transaction took
+    // and released a file lock and every commit more, and the server answered
+    // half as many requests under load.)
     const char* vfs = sharing == FileSharing::ThisProcess ? "unix-excl" : nullptr;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, vfs) != SQLITE_OK) {
       std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
