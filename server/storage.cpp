@@ -264,11 +264,13 @@ ReadTransaction::~ReadTransaction() {
   }
 }
 
-Database::Database(std::string location, std::chrono::milliseconds writeWait, FileSharing sharing)
+Database::Database(std::string location, std::chrono::milliseconds writeWait, FileSharing sharing,
+                   int (*walSync)(int fd))
     : location_(std::move(location)),
       dialect_(IsPostgresUrl(location_) ? Dialect::Postgres : Dialect::Sqlite),
       writeWait_(writeWait),
-      sharing_(sharing) {
+      sharing_(sharing),
+      walSync_(walSync) {
   auto connection = Open();
   Migrate(*connection);
   idle_.push_back(std::move(connection));
@@ -283,7 +285,7 @@ std::unique_ptr<Connection> Database::Open() {
 }
 
 std::unique_ptr<WriterUpkeep> Database::UpkeepFor(Connection& writer) {
-  if (dialect_ == Dialect::Sqlite) return MakeSqliteCheckpointer(*this, writer);
+  if (dialect_ == Dialect::Sqlite) return MakeSqliteCheckpointer(*this, writer, walSync_);
   return nullptr;
 }
 

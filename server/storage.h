@@ -277,9 +277,10 @@ class Database {
  public:
   // Opens the SQLite file (in WAL mode) or the PostgreSQL database at
   // `location` and creates or migrates the schema. `sharing` applies to an
-  // SQLite file only.
+  // SQLite file only, and so does `walSync`: how the writer's WAL reaches the
+  // disk (null: fdatasync; a stand-in for a failing disk in tests).
   explicit Database(std::string location, std::chrono::milliseconds writeWait = kDefaultWriteWait,
-                    FileSharing sharing = FileSharing::ThisProcess);
+                    FileSharing sharing = FileSharing::ThisProcess, int (*walSync)(int fd) = nullptr);
   ~Database();
 
   class Lease {
@@ -319,6 +320,7 @@ class Database {
   Dialect dialect_;
   std::chrono::milliseconds writeWait_;
   FileSharing sharing_;
+  int (*walSync_)(int fd);
   FairTimedMutex writeLock_;  // SQLite: the writers of this process queue here
   std::mutex mutex_;
   std::vector<std::unique_ptr<Connection>> idle_;

@@ -18,7 +18,8 @@ std::unique_ptr<Connection> OpenSqlite(const std::string& path, FileSharing shar
 // after batch: its own commits no longer checkpoint, a thread with a
 // connection of its own does, and the WAL is restarted between two batches
 // once it is long.
-std::unique_ptr<WriterUpkeep> MakeSqliteCheckpointer(Database& db, Connection& writer);
+// `walSync` flushes the WAL (null: fdatasync).
+std::unique_ptr<WriterUpkeep> MakeSqliteCheckpointer(Database& db, Connection& writer, int (*walSync)(int fd));
 
 // A PostgreSQL connection to the postgresql:// address `url`.
 std::unique_ptr<Connection> OpenPostgres(const std::string& url, std::chrono::milliseconds writeWait);

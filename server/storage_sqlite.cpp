@@ -231,8 +231,8 @@ constexpr std::int64_t kRestartFrames = 4096;
 
 class SqliteCheckpointer final : public WriterUpkeep {
  public:
-  SqliteCheckpointer(Database& db, SqliteConnection& writer)
-      : writer_(writer), lease_(db.Acquire()), syncer_(writer.WalPath()) {
+  SqliteCheckpointer(Database& db, SqliteConnection& writer, WalSyncer::SyncFunction walSync)
+      : writer_(writer), lease_(db.Acquire()), syncer_(writer.WalPath(), walSync) {
     writer_.ExecScript("PRAGMA wal_autocheckpoint=0; PRAGMA synchronous=NORMAL");
     thread_ = std::thread([this] {
       NameThisThread("checkpoint");
@@ -323,8 +323,8 @@ std::unique_ptr<Connection> OpenSqlite(const std::string& path, FileSharing shar
   return std::make_unique<SqliteConnection>(path, sharing, writeLock, writeWait);
 }
 
-std::unique_ptr<WriterUpkeep> MakeSqliteCheckpointer(Database& db, Connection& writer) {
-  return std::make_unique<SqliteCheckpointer>(db, dynamic_cast<SqliteConnection&>(writer));
+std::unique_ptr<WriterUpkeep> MakeSqliteCheckpointer(Database& db, Connection& writer, int (*walSync)(int fd)) {
+  return std::make_unique<SqliteCheckpointer>(db, dynamic_cast<SqliteConnection&>(writer), walSync);
 }
 
 }  // namespace raid_server

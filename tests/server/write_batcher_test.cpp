@@ -1,0 +1,60 @@
+// The writer's answers on a real SQLite file, with the WAL's flush replaced
+// where a failing disk must be seen.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <future>
+#include <string>
+
+#include "server/router.h"
+#include "server/write_batcher.h"
+#include "support/temp_dir.h"
+
+namespace raid_server {
+namespace {
+
+int FailingSync(int) {
+  errno = EIO;
+  return -1;
+}
+
+// Runs `request` through the writer and waits for its answer.
+ApiReply Call(WriteBatcher& writer, const ApiRequest& request) {
+  std::promise<ApiReply> reply;
+  writer.AsyncHandle(request, [&reply](ApiReply r) { reply.set_value(std::move(r)); });
+  return reply.get_future().get();
+}
+
+TEST(WriteBatcherTest, ACallIsAnsweredAsDurableOnlyWhenItsFlushSucceeded) {
+  struct Case {
+    const char* what;
+    int (*walSync)(int fd);
+    int status;
+    int code;
+  };
+  const Case cases[] = {
+      {"flushed", nullptr, 200, 0},
+      {"the flush failed", &FailingSync, 500, 999001},
+  };
+  const GameData data = GameData::Load(RAID_SOURCE_DIR "/assets/Master/MasterParams.json",
+                                       RAID_SOURCE_DIR "/server/data/game_rules.json");
+  const ServerConfig config;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir("raid_writer");
+    Database db(dir / "writer.db", kDefaultWriteWait, FileSharing::ThisProcess, c.walSync);
+    ServerState state{config, data, db, "notice"};
+    Router router(state);
+    WriteBatcher writer(db, router, kDefaultWriteWait);
+    const ApiRequest signUp{"POST", std::string(kBasePath) + data.Master().GetApiData(0)->_apiName,
+                            "application/json", "", R"({"uniqueId":"writer-device","userName":"w"})", "10.0.0.1"};
+    const ApiReply reply = Call(writer, signUp);
+    EXPECT_EQ(reply.status, c.status) << reply.body;
+    EXPECT_EQ(nlohmann::json::parse(reply.body).value("code", 0), c.code) << reply.body;
+  }
+}
+
+}  // namespace
+}  // namespace raid_server
