@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <latch>
-#include <sqlite3.h>
 
 #include <array>
 #include <atomic>
@@ -24,6 +23,7 @@
 #include "support/server_process.h"
 #include "support/temp_dir.h"
 #include "support/wait.h"
+#include "outside_read.h"
 
 namespace raid_test {
 namespace {
@@ -95,17 +95,7 @@ std::string DbOf(const TempDir& dir) {
 // The first column of the first row of `sql` on the database of `dir`.
 std::string Scalar(const TempDir& dir, const std::string& sql) {
   if (testsupport::PostgresUnderTest()) return testsupport::PgCluster::Query(DbOf(dir), sql);
-  sqlite3* db = nullptr;
-  std::string value;
-  if (sqlite3_open_v2(DbOf(dir).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-      value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    }
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return value;
+  return ReadFromOutside(DbOf(dir), sql);
 }
 
 std::vector<std::string> ServerArgs(const TempDir& dir, std::vector<std::string> extra = {}) {

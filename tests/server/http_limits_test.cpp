@@ -26,6 +26,7 @@
 #include "support/raw_socket.h"
 #include "support/server_api.h"
 #include "support/server_process.h"
+#include "outside_read.h"
 
 namespace raid_test {
 namespace {
@@ -234,32 +235,13 @@ class OutsideWriter {
   bool locked_ = false;
 };
 
-// The number of players in the SQLite file at `path`, or the error of an
-// outside connection that is refused.
-std::string CountPlayersFromOutside(const std::string& path) {
-  sqlite3* db = nullptr;
-  std::string result;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    result = "open: " + std::string(db ? sqlite3_errmsg(db) : "out of memory");
-  } else {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM players", -1, &stmt, nullptr) != SQLITE_OK ||
-        sqlite3_step(stmt) != SQLITE_ROW) {
-      result = "error: " + std::string(sqlite3_errmsg(db));
-    } else {
-      result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    }
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return result;
-}
-
 TEST(LockedDatabaseTest, AServerHoldsItsSqliteFileAloneUnlessToldToShareIt) {
   if (testsupport::PostgresUnderTest()) GTEST_SKIP() << "a PostgreSQL database is shared by design";
   ServerProcess server;
   Api api(server.Port());
   testsupport::Player player = testsupport::RegisterAndLogin(api, "alone");
+  // The players as another process sees them, or why it may not look.
+  auto playersFromOutside = [&] { return ReadFromOutside(server.DbPath(), "SELECT count(*) FROM players"); };
 
   // A second server on the file is refused and says why.
   testsupport::RunResult second =
@@ -269,15 +251,15 @@ TEST(LockedDatabaseTest, AServerHoldsItsSqliteFileAloneUnlessToldToShareIt) {
   EXPECT_NE(second.err.find("--db-shared"), std::string::npos) << second.err;
   EXPECT_EQ(second.out.find("listening"), std::string::npos);
   // So is any other process, and the server goes on as before.
-  EXPECT_EQ(CountPlayersFromOutside(server.DbPath()), "error: database is locked");
+  EXPECT_EQ(playersFromOutside(), "error: database is locked");
   EXPECT_EQ(api.Call(ApiId::getEquipList, {}, player.cookie).status, 200);
 
   // Once it has stopped, the file is anyone's again, with what it acknowledged.
   ASSERT_TRUE(server.Stop());
-  EXPECT_EQ(CountPlayersFromOutside(server.DbPath()), "1");
+  EXPECT_EQ(playersFromOutside(), "1");
   // Told to share it, a server lets other processes read while it runs.
   ServerProcess shared({"--db", server.DbPath(), "--db-shared"});
-  EXPECT_EQ(CountPlayersFromOutside(server.DbPath()), "1");
+  EXPECT_EQ(playersFromOutside(), "1");
   EXPECT_EQ(Api(shared.Port()).Call(ApiId::getEquipList, {}, player.cookie).status, 200);
 }
 
