@@ -63,6 +63,12 @@ class StorageFileTest : public TempDbTest {
                                          : "SELECT count(*) FROM sqlite_master WHERE name = '" + name + "'";
     return Count(db, sql.c_str());
   }
+  // Leaves the file as another server version would have: a database made
+  // now, then changed by `script` (which sets the schema version it means).
+  void LeaveAsAnotherVersionDid(const char* script) {
+    Database db(path_);
+    db.Acquire()->ExecScript(script);
+  }
 };
 
 TEST_F(StorageFileTest, FailedTransactionLeavesNothingBehind) {
@@ -136,23 +142,19 @@ TEST_F(StorageFileTest, BatchKeepsReleasedCallsAndUndoesARefusedOne) {
 }
 
 TEST_F(StorageFileTest, OlderSchemaIsMigratedAndKeepsItsRows) {
-  {
-    Database db(path_);
-    auto lease = db.Acquire();
-    // Put the database back to schema 1 as an older server left it.
-    lease->ExecScript(
-        "DROP INDEX players_by_name_key; ALTER TABLE players DROP COLUMN name_key;"
-        "DROP INDEX players_by_device;"
-        "DROP TABLE limit_events;"
-        "DROP INDEX player_weapons_in_order; DROP INDEX player_armors_in_order;"
-        "DROP TABLE sessions;"
-        "CREATE TABLE sessions (token_hash TEXT PRIMARY KEY, player_id INTEGER NOT NULL REFERENCES players(id),"
-        " created_at INTEGER NOT NULL, last_seen INTEGER NOT NULL);"
-        "CREATE INDEX sessions_by_player ON sessions(player_id);"
-        "INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES ('k', 'd', 'old', 0);"
-        "INSERT INTO sessions (token_hash, player_id, created_at, last_seen) VALUES ('t', 1, 5, 5);"
-        "UPDATE schema_version SET version = 1;");
-  }
+  // Back to schema 1, as an older server left it.
+  LeaveAsAnotherVersionDid(
+      "DROP INDEX players_by_name_key; ALTER TABLE players DROP COLUMN name_key;"
+      "DROP INDEX players_by_device;"
+      "DROP TABLE limit_events;"
+      "DROP INDEX player_weapons_in_order; DROP INDEX player_armors_in_order;"
+      "DROP TABLE sessions;"
+      "CREATE TABLE sessions (token_hash TEXT PRIMARY KEY, player_id INTEGER NOT NULL REFERENCES players(id),"
+      " created_at INTEGER NOT NULL, last_seen INTEGER NOT NULL);"
+      "CREATE INDEX sessions_by_player ON sessions(player_id);"
+      "INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES ('k', 'd', 'old', 0);"
+      "INSERT INTO sessions (token_hash, player_id, created_at, last_seen) VALUES ('t', 1, 5, 5);"
+      "UPDATE schema_version SET version = 1;");
   Database db(path_);
   EXPECT_EQ(db.SchemaVersion(), 9);
   auto lease = db.Acquire();
@@ -169,20 +171,16 @@ TEST_F(StorageFileTest, OlderSchemaIsMigratedAndKeepsItsRows) {
 // Sessions keyed by player and number move into slots: each player's five
 // newest stay valid, and the logins after them overwrite the oldest first.
 TEST_F(StorageFileTest, SessionsOfSchema8KeepTheNewestFivePerPlayer) {
-  {
-    Database db(path_);
-    auto lease = db.Acquire();
-    lease->ExecScript(
-        "DROP TABLE sessions;"
-        "CREATE TABLE sessions (player_id INTEGER NOT NULL REFERENCES players(id), login_seq INTEGER NOT NULL,"
-        " token_hash TEXT NOT NULL, created_at INTEGER NOT NULL, last_seen INTEGER NOT NULL,"
-        " PRIMARY KEY (player_id, login_seq));"
-        "INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES ('k1', 'd1', 'one', 0);"
-        "INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES ('k2', 'd2', 'two', 0);"
-        "INSERT INTO sessions VALUES (1, 2, 'h2', 2, 2), (1, 3, 'h3', 3, 3), (1, 4, 'h4', 4, 4),"
-        " (1, 5, 'h5', 5, 5), (1, 6, 'h6', 6, 6), (1, 7, 'h7', 7, 7), (1, 8, 'h8', 8, 8), (2, 1, 'x', 1, 1);"
-        "UPDATE schema_version SET version = 8;");
-  }
+  LeaveAsAnotherVersionDid(
+      "DROP TABLE sessions;"
+      "CREATE TABLE sessions (player_id INTEGER NOT NULL REFERENCES players(id), login_seq INTEGER NOT NULL,"
+      " token_hash TEXT NOT NULL, created_at INTEGER NOT NULL, last_seen INTEGER NOT NULL,"
+      " PRIMARY KEY (player_id, login_seq));"
+      "INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES ('k1', 'd1', 'one', 0);"
+      "INSERT INTO players (user_key_hash, unique_id, name, created_at) VALUES ('k2', 'd2', 'two', 0);"
+      "INSERT INTO sessions VALUES (1, 2, 'h2', 2, 2), (1, 3, 'h3', 3, 3), (1, 4, 'h4', 4, 4),"
+      " (1, 5, 'h5', 5, 5), (1, 6, 'h6', 6, 6), (1, 7, 'h7', 7, 7), (1, 8, 'h8', 8, 8), (2, 1, 'x', 1, 1);"
+      "UPDATE schema_version SET version = 8;");
   Database db(path_);
   EXPECT_EQ(db.SchemaVersion(), 9);
   auto lease = db.Acquire();
@@ -199,10 +197,7 @@ TEST_F(StorageFileTest, SessionsOfSchema8KeepTheNewestFivePerPlayer) {
 }
 
 TEST_F(StorageFileTest, NewerSchemaIsRefused) {
-  {
-    Database db(path_);
-    db.Acquire()->ExecScript("UPDATE schema_version SET version = 99");
-  }
+  LeaveAsAnotherVersionDid("UPDATE schema_version SET version = 99");
   EXPECT_THROW(Database db(path_), StorageError);
 }
 
