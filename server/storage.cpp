@@ -265,7 +265,7 @@ ReadTransaction::~ReadTransaction() {
 }
 
 Database::Database(std::string location, std::chrono::milliseconds writeWait, FileSharing sharing,
-                   int (*walSync)(int fd))
+                   WalSyncer::SyncFunction walSync)
     : location_(std::move(location)),
       dialect_(IsPostgresUrl(location_) ? Dialect::Postgres : Dialect::Sqlite),
       writeWait_(writeWait),

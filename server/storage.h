@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "server/fair_mutex.h"
+#include "server/wal_syncer.h"
 
 namespace raid_server {
 
@@ -280,7 +281,7 @@ class Database {
   // SQLite file only, and so does `walSync`: how the writer's WAL reaches the
   // disk (null: fdatasync; a stand-in for a failing disk in tests).
   explicit Database(std::string location, std::chrono::milliseconds writeWait = kDefaultWriteWait,
-                    FileSharing sharing = FileSharing::ThisProcess, int (*walSync)(int fd) = nullptr);
+                    FileSharing sharing = FileSharing::ThisProcess, WalSyncer::SyncFunction walSync = nullptr);
   ~Database();
 
   class Lease {
@@ -320,7 +321,7 @@ class Database {
   Dialect dialect_;
   std::chrono::milliseconds writeWait_;
   FileSharing sharing_;
-  int (*walSync_)(int fd);
+  WalSyncer::SyncFunction walSync_;
   FairTimedMutex writeLock_;  // SQLite: the writers of this process queue here
   std::mutex mutex_;
   std::vector<std::unique_ptr<Connection>> idle_;

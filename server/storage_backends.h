@@ -19,7 +19,8 @@ std::unique_ptr<Connection> OpenSqlite(const std::string& path, FileSharing shar
 // connection of its own does, and the WAL is restarted between two batches
 // once it is long.
 // `walSync` flushes the WAL (null: fdatasync).
-std::unique_ptr<WriterUpkeep> MakeSqliteCheckpointer(Database& db, Connection& writer, int (*walSync)(int fd));
+std::unique_ptr<WriterUpkeep> MakeSqliteCheckpointer(Database& db, Connection& writer,
+                                                     WalSyncer::SyncFunction walSync);
 
 // A PostgreSQL connection to the postgresql:// address `url`.
 std::unique_ptr<Connection> OpenPostgres(const std::string& url, std::chrono::milliseconds writeWait);

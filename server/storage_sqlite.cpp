@@ -323,7 +323,8 @@ std::unique_ptr<Connection> OpenSqlite(const std::string& path, FileSharing shar
   return std::make_unique<SqliteConnection>(path, sharing, writeLock, writeWait);
 }
 
-std::unique_ptr<WriterUpkeep> MakeSqliteCheckpointer(Database& db, Connection& writer, int (*walSync)(int fd)) {
+std::unique_ptr<WriterUpkeep> MakeSqliteCheckpointer(Database& db, Connection& writer,
+                                                     WalSyncer::SyncFunction walSync) {
   return std::make_unique<SqliteCheckpointer>(db, dynamic_cast<SqliteConnection&>(writer), walSync);
 }
 
