@@ -299,6 +299,13 @@ TEST_F(AccountTest, ConcurrentLoginsOfOnePlayerAllSucceedAndKeepTheNewestFive) {
     valid += api().Call(ApiId::getNotificatonText, {}, r.setCookie.substr(0, r.setCookie.find(';'))).status == 200;
   }
   EXPECT_EQ(valid, 5);
+  // The rows, where the store may be read while its servers run: an SQLite
+  // file is held by its server alone (its key, player and slot, keeps five).
+  if (testsupport::PostgresUnderTest()) {
+    EXPECT_EQ(Scalar(*dir_, "SELECT count(*) FROM sessions WHERE player_id = (SELECT id FROM players WHERE name = '" +
+                                a.name + "')"),
+              "5");
+  }
 }
 
 TEST_F(AccountTest, ASessionActsOnlyOnItsOwnPlayer) {
