@@ -156,6 +156,7 @@ std::string RegisterUser(ApiCall& call) {
   }
   if (accounts_store::NameTaken(call.db, *name, nameKey)) throw errors::NameTaken();
   // A device that signs up again starts over: whoever was logged in on it is logged out.
+  call.server.sessions.ChangingAll(call.db);  // sign-ups are rare; which players the device had is not looked up
   accounts_store::DropDeviceSessions(call.db, request.uniqueId);
   std::int64_t playerId = 0;
   try {
@@ -207,11 +208,12 @@ std::string Login(ApiCall& call) {
   response.userName = player->name;
 
   const std::string secret = RandomHex(kSecretBytes);
+  const std::string tokenHash = Sha256Hex(secret);
   accounts_store::LockPlayer(call.db, player->id);  // before its sessions are read
   const std::int64_t seq = accounts_store::NextLoginSeq(call.db, player->id);
   // Into the slot of its oldest session, the one the cap (counting this one) ends.
-  accounts_store::AddSession(call.db, player->id, seq, Sha256Hex(secret), call.now,
-                             call.server.config.sessionsPerPlayer);
+  call.server.sessions.Changing(call.db, player->id, SessionCache::Session{seq, tokenHash, call.now, call.now});
+  accounts_store::AddSession(call.db, player->id, seq, tokenHash, call.now, call.server.config.sessionsPerPlayer);
   tx.Commit();
   call.setCookie =
       "JSESSIONID=" + MakeSessionToken(player->id, seq, secret) + "; Path=/; HttpOnly; SameSite=Strict";
@@ -222,8 +224,20 @@ void Authenticate(ApiCall& call) {
   const std::string_view cookie = SessionCookie(call.request.cookie);
   const std::optional<SessionToken> token = ParseSessionToken(cookie);
   if (!token) throw errors::Session();
-  auto session = accounts_store::FindSession(call.db, token->playerId, token->loginSeq, Sha256Hex(token->secret));
+  const std::string tokenHash = Sha256Hex(token->secret);
+  SessionCache& cache = call.server.sessions;
+  std::optional<SessionCache::Session> session = cache.Find(token->playerId, token->loginSeq, tokenHash);
+  if (!session) {
+    // Stamped before the read, which begins the call's snapshot: the call's first statement.
+    const std::uint64_t stamp = cache.Stamp(token->playerId);
+    if (auto row = accounts_store::FindSession(call.db, token->playerId, token->loginSeq, tokenHash)) {
+      session = SessionCache::Session{token->loginSeq, tokenHash, row->createdAt, row->lastSeen};
+      cache.Fill(token->playerId, stamp, *session);
+    }
+  }
   if (!session) throw errors::Session();
+  // The same limits for a remembered session as for a stored one: one that
+  // aged out meanwhile is refused here, whether or not expiry removed it yet.
   if (call.now - session->lastSeen > kSessionLifetime) throw errors::Session();
   if (call.now - session->createdAt > kSessionMaxAge) throw errors::Session();
   if (call.now - session->lastSeen >= kLastSeenResolution) call.staleLoginSeq = token->loginSeq;
@@ -234,6 +248,7 @@ void TouchSession(ApiCall& call) {
   if (call.staleLoginSeq == 0) return;
   try {
     WriteTransaction tx(call.db, std::chrono::milliseconds(0));
+    call.server.sessions.Changing(call.db, call.playerId);
     accounts_store::TouchSession(call.db, call.playerId, call.staleLoginSeq, call.now);
     tx.Commit();
   } catch (const StorageBusy&) {

@@ -9,6 +9,7 @@
 #include "server/config.h"
 #include "server/game_data.h"
 #include "server/rate_limit.h"
+#include "server/session_cache.h"
 #include "server/storage.h"
 
 namespace raid_server {
@@ -20,6 +21,7 @@ struct ServerState {
   Database& db;
   std::string notice;
   AccountGuards guards{config.registerPerDevice, config.registerPerAddress};
+  SessionCache sessions{db.HeldAlone()};
 };
 
 struct ApiRequest {

@@ -213,6 +213,12 @@ void Connection::ResetAll() {
   for (auto& [sql, statement] : statements_) statement->Reset();
 }
 
+void Connection::RunEndActions(bool committed) {
+  std::vector<std::function<void(bool)>> actions;
+  actions.swap(endActions_);
+  for (auto& action : actions) action(committed);
+}
+
 WriteTransaction::WriteTransaction(Connection& connection, Isolation isolation)
     : WriteTransaction(connection, connection.WriteWait(), isolation) {}
 
@@ -232,6 +238,7 @@ WriteTransaction::~WriteTransaction() {
     connection_.RollbackToSavepoint();
   } else {
     connection_.Rollback();
+    connection_.RunEndActions(false);
   }
 }
 
@@ -240,6 +247,7 @@ void WriteTransaction::Commit() {
     connection_.ReleaseSavepoint();
   } else {
     connection_.Commit();
+    connection_.RunEndActions(true);
   }
   done_ = true;
 }

@@ -171,6 +171,10 @@ class Connection {
   // Checked before an idle connection is handed out again: false when the
   // server has ended it meanwhile (PostgreSQL restarted, or an idle timeout).
   virtual bool StillOpen() { return true; }
+  // Runs `action(committed)` once the write transaction open on this
+  // connection has ended, committed or rolled back (inside a batch: once the
+  // batch has).
+  void WhenTransactionEnds(std::function<void(bool committed)> action) { endActions_.push_back(std::move(action)); }
 
  protected:
   Connection() = default;
@@ -199,8 +203,10 @@ class Connection {
     using is_transparent = void;
     std::size_t operator()(std::string_view sql) const { return std::hash<std::string_view>{}(sql); }
   };
+  void RunEndActions(bool committed);
   std::unordered_map<std::string, std::unique_ptr<Statement>, SqlHash, std::equal_to<>> statements_;
   bool inBatch_ = false;
+  std::vector<std::function<void(bool)>> endActions_;
 };
 
 // Begins the write transaction on construction; rolls back on destruction
@@ -301,6 +307,9 @@ class Database {
   Lease Acquire();
   int SchemaVersion();
   Dialect Kind() const { return dialect_; }
+  // Whether every change to the data goes through this process: an SQLite
+  // file it holds alone (neither shared nor PostgreSQL).
+  bool HeldAlone() const { return dialect_ == Dialect::Sqlite && sharing_ == FileSharing::ThisProcess; }
 
   // Whether this process is the one that runs the raid schedule now. With
   // SQLite the file has one server, so always. With PostgreSQL one process of

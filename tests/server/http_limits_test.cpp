@@ -374,21 +374,28 @@ TEST(BruteForceTest, ServersSharingADatabaseCountTogether) {
   ExpectTooMany(Login(two, a.uniqueId, a.userId), "right login of the locked account, second server");
 }
 
-TEST(BruteForceTest, ANewLoginEndsTheOldestSessionBeyondFive) {
+TEST(BruteForceTest, ANewLoginEndsTheOldestSessionBeyondFiveAndSigningUpAgainEndsAll) {
   SKIP_WITHOUT_THE_STORE();
   ServerProcess server;
   Api api(server.Port());
   testsupport::Player a = testsupport::RegisterAndLogin(api, "many");
   std::vector<std::string> cookies = {a.cookie};
+  // Each session is used as it begins, as a player does: the server remembers
+  // it, and must still forget it when a newer login pushes it out.
+  ASSERT_EQ(api.Call(ApiId::getEquipList, {}, a.cookie).status, 200);
   for (int i = 0; i < 7; ++i) {
     testsupport::Reply r = Login(api, a.uniqueId, a.userId);
     ASSERT_EQ(r.status, 200);
     cookies.push_back(r.setCookie.substr(0, r.setCookie.find(';')));
+    ASSERT_EQ(api.Call(ApiId::getEquipList, {}, cookies.back()).status, 200);
   }
   for (std::size_t i = 0; i < cookies.size(); ++i) {
     int expected = i + 5 >= cookies.size() ? 200 : 401;
     EXPECT_EQ(api.Call(ApiId::getEquipList, {}, cookies[i]).status, expected) << "session " << i;
   }
+  // Signing the device up again ends the sessions in use on it.
+  ASSERT_EQ(api.Call(ApiId::registeruser, {{"uniqueId", a.uniqueId}, {"userName", "again"}}).status, 200);
+  EXPECT_EQ(api.Call(ApiId::getEquipList, {}, cookies.back()).status, 401) << "the device signed up again";
 }
 
 // ---------------------------------------------------------------- session ends
