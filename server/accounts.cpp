@@ -246,10 +246,20 @@ void Authenticate(ApiCall& call) {
 
 void TouchSession(ApiCall& call) {
   if (call.staleLoginSeq == 0) return;
+  auto touch = [&sessions = call.server.sessions, player = call.playerId, seq = call.staleLoginSeq,
+                now = call.now](Connection& db) {
+    sessions.Changing(db, player);
+    accounts_store::TouchSession(db, player, seq, now);
+  };
+  // Through the writer, a commit of its own would sync the disk on this
+  // thread, with every other call of the thread waiting.
+  if (call.server.later) {
+    call.server.later->Post(std::move(touch));
+    return;
+  }
   try {
     WriteTransaction tx(call.db, std::chrono::milliseconds(0));
-    call.server.sessions.Changing(call.db, call.playerId);
-    accounts_store::TouchSession(call.db, call.playerId, call.staleLoginSeq, call.now);
+    touch(call.db);
     tx.Commit();
   } catch (const StorageBusy&) {
   }

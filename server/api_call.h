@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "net/records/json_fields.h"
@@ -15,6 +16,15 @@
 namespace raid_server {
 
 // Shared by every call; immutable after start-up except the database.
+// Writes no caller waits for, run in the writer's next batch.
+class LaterWrites {
+ public:
+  virtual ~LaterWrites() = default;
+  // Runs `write` in a write transaction of its own (inside a batch: a
+  // savepoint of it), soon, on another thread; a failure is logged.
+  virtual void Post(std::function<void(Connection&)> write) = 0;
+};
+
 struct ServerState {
   const ServerConfig& config;
   const GameData& data;
@@ -22,6 +32,7 @@ struct ServerState {
   std::string notice;
   AccountGuards guards{config.registerPerDevice, config.registerPerAddress};
   SessionCache sessions{db.HeldAlone()};
+  LaterWrites* later = nullptr;  // the writer, once it runs; without one such writes are made at once
 };
 
 struct ApiRequest {
@@ -70,9 +81,10 @@ std::string RegisterUser(ApiCall& call);
 std::string Login(ApiCall& call);
 // Resolves the session cookie to the player, or throws the session error.
 void Authenticate(ApiCall& call);
-// Records that the checked session was just used, when that is due; never
-// waits for the write lock (the next call can do it as well). Outside any
-// read transaction.
+// Records that the checked session was just used, when that is due: in the
+// writer's next batch, which the call does not wait for (without a writer: at
+// once, if the write lock is free; the next call can do it as well). Outside
+// any read transaction.
 void TouchSession(ApiCall& call);
 // Gives players stored before names had look-alike keys theirs; answers how many.
 int FillNameKeys(Connection& db);

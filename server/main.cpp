@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     // PostgreSQL runs each write in a transaction of its own, mostly waiting
     // for the database: several of them at once.
     WriteBatcher writer(db, router, std::chrono::milliseconds(config.writeWaitMs), std::max(8, ioThreads));
+    state.later = &writer;
     boost::asio::thread_pool scheduleThread(1);
     HttpServer server(contextList, writer, router, config, tls.get());
     unsigned short port = server.Listen(config.bind, static_cast<unsigned short>(config.port));

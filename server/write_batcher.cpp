@@ -41,9 +41,37 @@ void WriteBatcher::Stop() {
 void WriteBatcher::Enqueue(const ApiRequest& request, std::function<void(ApiReply)> done) {
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back({&request, Clock::now(), std::move(done)});
+    queue_.push_back({&request, Clock::now(), std::move(done), {}});
   }
   wake_.notify_one();
+}
+
+void WriteBatcher::Post(std::function<void(Connection&)> write) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back({nullptr, Clock::now(), [](ApiReply) {}, std::move(write)});
+  }
+  wake_.notify_one();
+}
+
+namespace {
+
+void RunLaterWrite(const std::function<void(Connection&)>& write, Connection& db) {
+  WriteTransaction tx(db);
+  write(db);
+  tx.Commit();
+}
+
+}  // namespace
+
+ApiReply WriteBatcher::RunInBatch(const Job& job, Connection& db) {
+  if (job.request) return router_.Handle(*job.request, db);
+  try {
+    RunLaterWrite(job.write, db);
+  } catch (const StorageError& error) {
+    engine::LogWarning("later write: ", error.what());
+  }
+  return {};
 }
 
 void WriteBatcher::Run() {
@@ -86,8 +114,15 @@ void WriteBatcher::RunSingly() {
     }
     if (Clock::now() - job.queued > writeWait_) {
       job.done(ErrorReply(errors::Busy(kBusyRetryAfter)));
-    } else {
+    } else if (job.request) {
       job.done(router_.Handle(*job.request));
+    } else {
+      try {
+        auto lease = db_.Acquire();
+        RunWithRetries([&] { RunLaterWrite(job.write, *lease); });
+      } catch (const std::exception& error) {
+        engine::LogWarning("later write: ", error.what());
+      }
     }
   }
 }
@@ -111,7 +146,7 @@ void WriteBatcher::RunBatch(Connection& db, WriterUpkeep* upkeep, std::deque<Job
   try {
     BatchTransaction tx(db);
     for (const Job& job : jobs) {
-      replies.push_back(router_.Handle(*job.request, db));
+      replies.push_back(RunInBatch(job, db));
       if (!db.InTransaction()) break;
     }
     if (db.InTransaction()) {

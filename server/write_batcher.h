@@ -15,6 +15,8 @@
 // - A batch whose COMMIT fails answers every call of it with the unexpected
 //   error: none of their changes were kept.
 // - Stop() answers what is queued, then the threads end.
+// - A later write (Post) runs in its own savepoint of a batch (PostgreSQL: its
+//   own transaction, run again when raced); its failure is only logged.
 //
 // [Checkpoints] The store's WriterUpkeep runs beside the writer (SQLite: the
 // writer's commits do not copy the WAL back into the database; a thread of its
@@ -49,7 +51,7 @@
 
 namespace raid_server {
 
-class WriteBatcher {
+class WriteBatcher final : public LaterWrites {
  public:
   // `writers`: the threads that run calls one transaction each (PostgreSQL); SQLite has one writer.
   WriteBatcher(Database& db, Router& router, std::chrono::milliseconds writeWait, int writers = 1,
@@ -75,21 +77,26 @@ class WriteBatcher {
         token);
   }
 
+  // Queued like a call, answered to no one; dropped by the busy rule like a call.
+  void Post(std::function<void(Connection&)> write) override;
+
   // Answers the queued calls, then ends the writer thread. Idempotent.
   void Stop();
 
  private:
   using Clock = std::chrono::steady_clock;
   struct Job {
-    const ApiRequest* request;
+    const ApiRequest* request;  // null for a later write
     Clock::time_point queued;
     std::function<void(ApiReply)> done;
+    std::function<void(Connection&)> write;  // a later write's
   };
 
   void Enqueue(const ApiRequest& request, std::function<void(ApiReply)> done);
   void Run();
   void RunBatch(Connection& db, WriterUpkeep* upkeep, std::deque<Job>& batch);
   void RunSingly();  // PostgreSQL
+  ApiReply RunInBatch(const Job& job, Connection& db);
 
   Database& db_;
   Router& router_;

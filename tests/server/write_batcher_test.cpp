@@ -56,5 +56,33 @@ TEST(WriteBatcherTest, ACallIsAnsweredAsDurableOnlyWhenItsFlushSucceeded) {
   }
 }
 
+TEST(WriteBatcherTest, ALaterWriteRunsInABatchAndOneThatFailsUndoesOnlyItself) {
+  const GameData data = GameData::Load(RAID_SOURCE_DIR "/assets/Master/MasterParams.json",
+                                       RAID_SOURCE_DIR "/server/data/game_rules.json");
+  const ServerConfig config;
+  testsupport::TempDir dir("raid_writer");
+  Database db(dir / "writer.db");
+  db.Acquire()->ExecScript("CREATE TABLE marks (n INTEGER NOT NULL)");
+  ServerState state{config, data, db, "notice"};
+  Router router(state);
+  WriteBatcher writer(db, router, kDefaultWriteWait);
+  writer.Post([](Connection& c) { c.Prepare("INSERT INTO marks VALUES (1)").Run(); });
+  writer.Post([](Connection& c) {
+    c.Prepare("INSERT INTO marks VALUES (2)").Run();
+    throw StorageError("a later write that fails half way");
+  });
+  writer.Post([](Connection& c) { c.Prepare("INSERT INTO marks VALUES (3)").Run(); });
+  // Queued after them, so answered once they have run and committed.
+  const ApiRequest signUp{"POST", std::string(kBasePath) + data.Master().GetApiData(0)->_apiName,
+                          "application/json", "", R"({"uniqueId":"later-device","userName":"l"})", "10.0.0.1"};
+  const ApiReply reply = Call(writer, signUp);
+  EXPECT_EQ(reply.status, 200) << reply.body;
+  auto lease = db.Acquire();
+  Statement& marks = lease->Prepare("SELECT group_concat(n) FROM (SELECT n FROM marks ORDER BY n)");
+  ASSERT_TRUE(marks.Step());
+  EXPECT_EQ(marks.Text(0), "1,3");
+  marks.Reset();
+}
+
 }  // namespace
 }  // namespace raid_server
