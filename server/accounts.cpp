@@ -200,7 +200,12 @@ std::string Login(ApiCall& call) {
   if (request.userId.empty() || request.userId.size() > kMaxIdLength || request.uniqueId.size() > kMaxIdLength) {
     throw fail();
   }
-  auto player = accounts_store::FindPlayer(call.db, Sha256Hex(request.userId));
+  std::string userKeyHash = Sha256Hex(request.userId);
+  std::optional<accounts_store::PlayerRow> player = call.server.players.Find(userKeyHash);
+  if (!player) {
+    player = accounts_store::FindPlayer(call.db, userKeyHash);
+    if (player) call.server.players.KeepOnCommit(call.db, std::move(userKeyHash), *player);
+  }
   // The same answer for an unknown user and a wrong device: nothing to probe.
   if (!player || player->uniqueId != request.uniqueId) throw fail();
   guards.loginFailuresPerAccount.Clear(call.db, account);

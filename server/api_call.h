@@ -9,6 +9,7 @@
 #include "server/api_error.h"
 #include "server/config.h"
 #include "server/game_data.h"
+#include "server/player_directory.h"
 #include "server/rate_limit.h"
 #include "server/session_cache.h"
 #include "server/storage.h"
@@ -32,6 +33,7 @@ struct ServerState {
   std::string notice;
   AccountGuards guards{config.registerPerDevice, config.registerPerAddress};
   SessionCache sessions{db.HeldAlone()};
+  PlayerDirectory players{db.HeldAlone()};
   LaterWrites* later = nullptr;  // the writer, once it runs; without one such writes are made at once
 };
 
