@@ -4,6 +4,7 @@
 #include <random>
 #include <thread>
 
+#include "engine/log.h"
 #include "server/storage_backends.h"
 
 namespace raid_server {
@@ -216,7 +217,15 @@ void Connection::ResetAll() {
 void Connection::RunEndActions(bool committed) {
   std::vector<std::function<void(bool)>> actions;
   actions.swap(endActions_);
-  for (auto& action : actions) action(committed);
+  // Each one runs, whatever another one threw: a cache that missed its
+  // forgetting would go on trusting what the transaction changed.
+  for (auto& action : actions) {
+    try {
+      action(committed);
+    } catch (const std::exception& error) {
+      engine::LogError("after a transaction: ", error.what());
+    }
+  }
 }
 
 WriteTransaction::WriteTransaction(Connection& connection, Isolation isolation)

@@ -92,6 +92,25 @@ TEST_F(StorageFileTest, FailedTransactionLeavesNothingBehind) {
   EXPECT_EQ(Count(*lease, "SELECT count(*) FROM players"), 1);
 }
 
+// What runs once a transaction ends learns whether it committed, and each
+// action runs although one before it threw.
+TEST_F(StorageFileTest, EveryActionOfATransactionsEndRunsAndLearnsHowItEnded) {
+  Database db(path_);
+  auto lease = db.Acquire();
+  for (const bool commit : {true, false}) {
+    SCOPED_TRACE(commit ? "committed" : "rolled back");
+    std::vector<bool> ended;
+    {
+      WriteTransaction tx(*lease);
+      lease->WhenTransactionEnds([](bool) { throw std::runtime_error("an action that fails"); });
+      lease->WhenTransactionEnds([&](bool committed) { ended.push_back(committed); });
+      EXPECT_TRUE(ended.empty());
+      if (commit) tx.Commit();
+    }
+    EXPECT_EQ(ended, std::vector<bool>{commit});
+  }
+}
+
 // In a batch each call is a savepoint: a refused call undoes only its own
 // writes, and no call's writes are seen elsewhere before the batch commits.
 TEST_F(StorageFileTest, BatchKeepsReleasedCallsAndUndoesARefusedOne) {
