@@ -293,11 +293,12 @@ asio::awaitable<void> AcceptLoop(AcceptContext c) {
   }
 }
 
-// Descriptors the process needs besides client connections: each storage
-// connection (SQLite: database, WAL, shared memory; PostgreSQL: a socket), one
-// per I/O thread, the writer's (one on SQLite, at least 8 on PostgreSQL), the
-// checkpoint thread's, the schedule's and its lock's, then the listener, the
-// logs and the spare.
+// Descriptors the process needs besides client connections, counted high:
+// each storage connection (SQLite: database, WAL, and the WAL index's shared
+// memory when the file is shared; PostgreSQL: a socket), one per I/O thread,
+// the writer's (one on SQLite, at least 8 on PostgreSQL), the checkpoint
+// thread's, the schedule's and its lock's, then the WAL's sync descriptor, the
+// listener, the logs and the spare.
 int CapToDescriptors(const ServerConfig& config, std::size_t ioThreads) {
   rlimit limit{};
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return config.maxConnections;
