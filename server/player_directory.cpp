@@ -1,20 +1,19 @@
 #include "server/player_directory.h"
 
-#include <algorithm>
+#include <mutex>
 
 #include "server/storage.h"
 
 namespace raid_server {
 
-PlayerDirectory::PlayerDirectory(bool enabled, std::size_t capacity)
-    : enabled_(enabled), perShard_(std::max<std::size_t>(1, capacity / kShards)) {}
+PlayerDirectory::PlayerDirectory(bool enabled, std::size_t capacity) : enabled_(enabled), players_(capacity) {}
 
 std::optional<accounts_store::PlayerRow> PlayerDirectory::Find(std::string_view userKeyHash) const {
   if (!enabled_) return std::nullopt;
-  const Shard& shard = shards_[ShardIndex(userKeyHash)];
+  const auto& shard = players_.Of(userKeyHash);
   std::lock_guard lock(shard.mutex);
-  auto it = shard.players.find(userKeyHash);
-  if (it == shard.players.end()) return std::nullopt;
+  auto it = shard.entries.find(userKeyHash);
+  if (it == shard.entries.end()) return std::nullopt;
   return it->second;
 }
 
@@ -22,10 +21,9 @@ void PlayerDirectory::KeepOnCommit(Connection& db, std::string userKeyHash, acco
   if (!enabled_) return;
   db.WhenTransactionEnds([this, key = std::move(userKeyHash), row = std::move(row)](bool committed) mutable {
     if (!committed) return;
-    Shard& shard = shards_[ShardIndex(key)];
+    auto& shard = players_.Of(key);
     std::lock_guard lock(shard.mutex);
-    if (shard.players.size() >= perShard_ && !shard.players.contains(key)) shard.players.clear();
-    shard.players.insert_or_assign(std::move(key), std::move(row));
+    players_.Make(shard, std::move(key)) = std::move(row);
   });
 }
 

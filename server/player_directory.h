@@ -6,14 +6,12 @@
 // sign-up that is then rolled back. Bounded: a full shard starts over empty.
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
+#include "server/sharded_map.h"
 #include "server/storage/accounts_store.h"
 
 namespace raid_server {
@@ -29,20 +27,8 @@ class PlayerDirectory {
   void KeepOnCommit(Connection& db, std::string userKeyHash, accounts_store::PlayerRow row);
 
  private:
-  static constexpr std::size_t kShards = 16;
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
-  struct Shard {
-    mutable std::mutex mutex;
-    std::unordered_map<std::string, accounts_store::PlayerRow, Hash, std::equal_to<>> players;
-  };
-  static std::size_t ShardIndex(std::string_view userKeyHash) { return Hash{}(userKeyHash) % kShards; }
-
   const bool enabled_;
-  const std::size_t perShard_;
-  std::array<Shard, kShards> shards_;
+  ShardedMap<std::string, accounts_store::PlayerRow, StringHash> players_;
 };
 
 }  // namespace raid_server

@@ -1,6 +1,7 @@
 #include "server/session_cache.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "server/storage.h"
 
@@ -13,16 +14,15 @@ constexpr std::size_t kPerPlayer = 8;
 
 }  // namespace
 
-SessionCache::SessionCache(bool enabled, std::size_t capacity)
-    : enabled_(enabled), perShard_(std::max<std::size_t>(1, capacity / kShards)) {}
+SessionCache::SessionCache(bool enabled, std::size_t capacity) : enabled_(enabled), players_(capacity) {}
 
 std::optional<SessionCache::Session> SessionCache::Find(std::int64_t playerId, std::int64_t loginSeq,
                                                         std::string_view tokenHash) const {
   if (!enabled_) return std::nullopt;
-  const Shard& shard = ShardOf(playerId);
+  const Sessions::Shard& shard = players_.Of(playerId);
   std::lock_guard lock(shard.mutex);
-  auto it = shard.players.find(playerId);
-  if (it == shard.players.end()) return std::nullopt;
+  auto it = shard.entries.find(playerId);
+  if (it == shard.entries.end()) return std::nullopt;
   for (const Session& session : it->second) {
     if (session.loginSeq == loginSeq && session.tokenHash == tokenHash) return session;
   }
@@ -30,22 +30,22 @@ std::optional<SessionCache::Session> SessionCache::Find(std::int64_t playerId, s
 }
 
 std::uint64_t SessionCache::Stamp(std::int64_t playerId) const {
-  const Shard& shard = ShardOf(playerId);
+  if (!enabled_) return 0;
+  const Sessions::Shard& shard = players_.Of(playerId);
   std::lock_guard lock(shard.mutex);
-  return shard.stamp;
+  return shard.extra;
 }
 
 void SessionCache::Fill(std::int64_t playerId, std::uint64_t stamp, Session session) {
   if (!enabled_) return;
-  Shard& shard = ShardOf(playerId);
+  Sessions::Shard& shard = players_.Of(playerId);
   std::lock_guard lock(shard.mutex);
-  if (shard.stamp != stamp) return;  // a change began since the read: what it found may be gone
+  if (shard.extra != stamp) return;  // a change began since the read: what it found may be gone
   Put(shard, playerId, std::move(session));
 }
 
-void SessionCache::Put(Shard& shard, std::int64_t playerId, Session session) {
-  if (shard.players.size() >= perShard_ && !shard.players.contains(playerId)) shard.players.clear();
-  std::vector<Session>& sessions = shard.players[playerId];
+void SessionCache::Put(Sessions::Shard& shard, std::int64_t playerId, Session session) {
+  std::vector<Session>& sessions = players_.Make(shard, playerId);
   std::erase_if(sessions, [&](const Session& s) { return s.loginSeq == session.loginSeq; });
   if (sessions.size() >= kPerPlayer) sessions.erase(sessions.begin());
   sessions.push_back(std::move(session));
@@ -57,7 +57,7 @@ void SessionCache::Changing(Connection& db, std::int64_t playerId, std::optional
   db.WhenTransactionEnds([this, playerId, added = std::move(added)](bool committed) mutable {
     Forget(playerId);
     if (!committed || !added) return;
-    Shard& shard = ShardOf(playerId);
+    Sessions::Shard& shard = players_.Of(playerId);
     std::lock_guard lock(shard.mutex);
     Put(shard, playerId, std::move(*added));
   });
@@ -70,17 +70,17 @@ void SessionCache::ChangingAll(Connection& db) {
 }
 
 void SessionCache::Forget(std::int64_t playerId) {
-  Shard& shard = ShardOf(playerId);
+  Sessions::Shard& shard = players_.Of(playerId);
   std::lock_guard lock(shard.mutex);
-  ++shard.stamp;
-  shard.players.erase(playerId);
+  ++shard.extra;
+  shard.entries.erase(playerId);
 }
 
 void SessionCache::ForgetAll() {
-  for (Shard& shard : shards_) {
+  for (Sessions::Shard& shard : players_.All()) {
     std::lock_guard lock(shard.mutex);
-    ++shard.stamp;
-    shard.players.clear();
+    ++shard.extra;
+    shard.entries.clear();
   }
 }
 

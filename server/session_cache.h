@@ -21,15 +21,14 @@
 // - Bounded: a full shard starts over empty.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "server/sharded_map.h"
 
 namespace raid_server {
 
@@ -63,21 +62,14 @@ class SessionCache {
   void ChangingAll(Connection& db);
 
  private:
-  static constexpr std::size_t kShards = 16;
-  struct Shard {
-    mutable std::mutex mutex;
-    std::uint64_t stamp = 0;  // bumped by every change that begins or ends in the shard
-    std::unordered_map<std::int64_t, std::vector<Session>> players;
-  };
-  Shard& ShardOf(std::int64_t playerId) { return shards_[static_cast<std::uint64_t>(playerId) % kShards]; }
-  const Shard& ShardOf(std::int64_t playerId) const { return shards_[static_cast<std::uint64_t>(playerId) % kShards]; }
+  // A shard's stamp is bumped by every change that begins or ends in it.
+  using Sessions = ShardedMap<std::int64_t, std::vector<Session>, std::hash<std::int64_t>, std::uint64_t>;
   void Forget(std::int64_t playerId);
   void ForgetAll();
-  void Put(Shard& shard, std::int64_t playerId, Session session);  // with the shard locked
+  void Put(Sessions::Shard& shard, std::int64_t playerId, Session session);  // with the shard locked
 
   const bool enabled_;
-  const std::size_t perShard_;
-  std::array<Shard, kShards> shards_;
+  Sessions players_;
 };
 
 }  // namespace raid_server

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "server/fair_mutex.h"
+#include "server/sharded_map.h"
 #include "server/wal_syncer.h"
 
 namespace raid_server {
@@ -198,13 +199,9 @@ class Connection {
   friend class WriteTransaction;
   friend class ReadTransaction;
   friend class BatchTransaction;
-  // Looked up by the caller's string_view: a cached statement costs no copy of its SQL.
-  struct SqlHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view sql) const { return std::hash<std::string_view>{}(sql); }
-  };
   void RunEndActions(bool committed);
-  std::unordered_map<std::string, std::unique_ptr<Statement>, SqlHash, std::equal_to<>> statements_;
+  // Looked up by the caller's string_view: a cached statement costs no copy of its SQL.
+  std::unordered_map<std::string, std::unique_ptr<Statement>, StringHash, std::equal_to<>> statements_;
   bool inBatch_ = false;
   std::vector<std::function<void(bool)>> endActions_;
 };
