@@ -16,7 +16,6 @@
 
 namespace raid_server {
 
-// Shared by every call; immutable after start-up except the database.
 // Writes no caller waits for, run in the writer's next batch.
 class LaterWrites {
  public:
@@ -26,6 +25,8 @@ class LaterWrites {
   virtual void Post(std::function<void(Connection&)> write) = 0;
 };
 
+// Shared by every call; fixed after start-up except the database and what is
+// kept in memory beside it (thread-safe).
 struct ServerState {
   const ServerConfig& config;
   const GameData& data;

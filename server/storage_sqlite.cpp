@@ -91,7 +91,7 @@ class SqliteConnection final : public Connection {
       throw StorageError("open " + path + ": " + why);
     }
     // The first statement takes the file's lock: held by another process, it
-    // is refused at once rather than after the readers' long wait.
+    // is refused within two seconds rather than after the readers' long wait.
     sqlite3_busy_timeout(db_, sharing == FileSharing::ThisProcess ? kHeldElsewhereMs : kReadBusyMs);
     try {
       // WAL: readers do not block the writer. synchronous=FULL: a commit that was

@@ -39,17 +39,17 @@ void WriteBatcher::Stop() {
 }
 
 void WriteBatcher::Enqueue(const ApiRequest& request, std::function<void(ApiReply)> done) {
-  {
-    std::lock_guard lock(mutex_);
-    queue_.push_back({&request, Clock::now(), std::move(done), {}});
-  }
-  wake_.notify_one();
+  Push({&request, Clock::now(), std::move(done), {}});
 }
 
 void WriteBatcher::Post(std::function<void(Connection&)> write) {
+  Push({nullptr, Clock::now(), [](ApiReply) {}, std::move(write)});
+}
+
+void WriteBatcher::Push(Job job) {
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back({nullptr, Clock::now(), [](ApiReply) {}, std::move(write)});
+    queue_.push_back(std::move(job));
   }
   wake_.notify_one();
 }

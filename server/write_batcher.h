@@ -93,6 +93,7 @@ class WriteBatcher final : public LaterWrites {
   };
 
   void Enqueue(const ApiRequest& request, std::function<void(ApiReply)> done);
+  void Push(Job job);
   void Run();
   void RunBatch(Connection& db, WriterUpkeep* upkeep, std::deque<Job>& batch);
   void RunSingly();  // PostgreSQL
