@@ -27,6 +27,18 @@ ApiReply Call(WriteBatcher& writer, const ApiRequest& request) {
   return reply.get_future().get();
 }
 
+const GameData& Data() {
+  static const GameData data = GameData::Load(RAID_SOURCE_DIR "/assets/Master/MasterParams.json",
+                                              RAID_SOURCE_DIR "/server/data/game_rules.json");
+  return data;
+}
+
+// A sign-up from `device`: a call that writes.
+ApiRequest SignUp(const std::string& device) {
+  return {"POST", std::string(kBasePath) + Data().Master().GetApiData(0)->_apiName, "application/json", "",
+          R"({"uniqueId":")" + device + R"(","userName":"w"})", "10.0.0.1"};
+}
+
 TEST(WriteBatcherTest, ACallIsAnsweredAsDurableOnlyWhenItsFlushSucceeded) {
   struct Case {
     const char* what;
@@ -38,18 +50,15 @@ TEST(WriteBatcherTest, ACallIsAnsweredAsDurableOnlyWhenItsFlushSucceeded) {
       {"flushed", nullptr, 200, 0},
       {"the flush failed", &FailingSync, 500, 999001},
   };
-  const GameData data = GameData::Load(RAID_SOURCE_DIR "/assets/Master/MasterParams.json",
-                                       RAID_SOURCE_DIR "/server/data/game_rules.json");
   const ServerConfig config;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testsupport::TempDir dir("raid_writer");
     Database db(dir / "writer.db", kDefaultWriteWait, FileSharing::ThisProcess, c.walSync);
-    ServerState state{config, data, db, "notice"};
+    ServerState state{config, Data(), db, "notice"};
     Router router(state);
     WriteBatcher writer(db, router, kDefaultWriteWait);
-    const ApiRequest signUp{"POST", std::string(kBasePath) + data.Master().GetApiData(0)->_apiName,
-                            "application/json", "", R"({"uniqueId":"writer-device","userName":"w"})", "10.0.0.1"};
+    const ApiRequest signUp = SignUp("writer-device");
     const ApiReply reply = Call(writer, signUp);
     EXPECT_EQ(reply.status, c.status) << reply.body;
     EXPECT_EQ(nlohmann::json::parse(reply.body).value("code", 0), c.code) << reply.body;
@@ -57,13 +66,11 @@ TEST(WriteBatcherTest, ACallIsAnsweredAsDurableOnlyWhenItsFlushSucceeded) {
 }
 
 TEST(WriteBatcherTest, ALaterWriteRunsInABatchAndOneThatFailsUndoesOnlyItself) {
-  const GameData data = GameData::Load(RAID_SOURCE_DIR "/assets/Master/MasterParams.json",
-                                       RAID_SOURCE_DIR "/server/data/game_rules.json");
   const ServerConfig config;
   testsupport::TempDir dir("raid_writer");
   Database db(dir / "writer.db");
   db.Acquire()->ExecScript("CREATE TABLE marks (n INTEGER NOT NULL)");
-  ServerState state{config, data, db, "notice"};
+  ServerState state{config, Data(), db, "notice"};
   Router router(state);
   WriteBatcher writer(db, router, kDefaultWriteWait);
   writer.Post([](Connection& c) { c.Prepare("INSERT INTO marks VALUES (1)").Run(); });
@@ -73,8 +80,7 @@ TEST(WriteBatcherTest, ALaterWriteRunsInABatchAndOneThatFailsUndoesOnlyItself) {
   });
   writer.Post([](Connection& c) { c.Prepare("INSERT INTO marks VALUES (3)").Run(); });
   // Queued after them, so answered once they have run and committed.
-  const ApiRequest signUp{"POST", std::string(kBasePath) + data.Master().GetApiData(0)->_apiName,
-                          "application/json", "", R"({"uniqueId":"later-device","userName":"l"})", "10.0.0.1"};
+  const ApiRequest signUp = SignUp("later-device");
   const ApiReply reply = Call(writer, signUp);
   EXPECT_EQ(reply.status, 200) << reply.body;
   auto lease = db.Acquire();
