@@ -2,7 +2,8 @@
 # Load test of raid_server beside nginx, in the same run on the same cores:
 # login + getEquipList (1:1 and 1:9) at 64 and 256 connections, full speed and
 # at a fixed request rate, against nginx serving a JSON file of the equipment
-# list's size. Prints requests/s, latency percentiles, errors and the ratio.
+# list's size. Prints requests/s, latency percentiles, errors, the CPU time the
+# serving side spent per request, and the ratio (each run's and their median).
 #
 # usage: bench/load/run.sh [BUILD_DIR]   (default build-release; built if missing)
 # Settings (environment):
@@ -110,9 +111,23 @@ taskset -c "$server_cpus" "$nginx_bin" -c "$work/nginx.conf" -p "$work" &
 nginx_pid=$!
 sleep 0.5
 
-# label, wrk output; sets $rps
+# CPU time (clock ticks) used so far by the processes given, all their threads included.
+cpu_ticks() {
+  local total=0 pid
+  for pid in "$@"; do
+    # utime and stime, fields 14 and 15; the name in parentheses may hold spaces.
+    total=$((total + $(sed 's/^.*) //' "/proc/$pid/stat" | awk '{print $12 + $13}')))
+  done
+  echo "$total"
+}
+server_ticks() { cpu_ticks "$server_pid"; }
+nginx_ticks() { cpu_ticks "$nginx_pid" $(pgrep -P "$nginx_pid"); }
+ticks_per_second=$(getconf CLK_TCK)
+
+# label, wrk output, CPU ticks the serving side used meanwhile; sets $rps.
+# The CPU per request is the serving side's only (wrk runs on other cores).
 summary() {
-  local p50 p90 p99 non2xx sockerr mix
+  local p50 p90 p99 non2xx sockerr mix requests cpu=""
   rps=$(awk '/Requests\/sec/ {print $2}' <<<"$2")
   p50=$(awk '$1 == "50%" {print $2}' <<<"$2")
   p90=$(awk '$1 == "90%" {print $2}' <<<"$2")
@@ -120,8 +135,22 @@ summary() {
   non2xx=$(awk '/Non-2xx/ {print $5}' <<<"$2")
   sockerr=$(awk -F'Socket errors: ' '/Socket errors/ {print $2}' <<<"$2")
   mix=$(sed -n 's/^mix: //p' <<<"$2")
-  printf '%-40s %9s req/s  p50 %7s  p90 %7s  p99 %7s  non-2xx %s  socket errors %s%s\n' "$1" "$rps" "$p50" "$p90" \
-    "$p99" "${non2xx:-0}" "${sockerr:-none}" "${mix:+  ($mix)}"
+  requests=$(awk '/requests in/ {print $1}' <<<"$2")
+  if [ -n "$3" ] && [ "${requests:-0}" -gt 0 ]; then
+    cpu="  cpu/request $(echo "scale=1; $3 * 1000000 / $ticks_per_second / $requests" | bc) us"
+  fi
+  printf '%-40s %9s req/s  p50 %7s  p90 %7s  p99 %7s  non-2xx %s  socket errors %s%s%s\n' "$1" "$rps" "$p50" "$p90" \
+    "$p99" "${non2xx:-0}" "${sockerr:-none}" "$cpu" "${mix:+  ($mix)}"
+}
+
+# Runs a load (load or static with its arguments) and prints its summary with
+# the CPU the serving side spent on it.
+measure() {  # label, ticks function, load function, arguments...
+  local label=$1 ticks=$2 before output
+  shift 2
+  before=$($ticks)
+  output=$("$@")
+  summary "$label" "$output" "$(($($ticks) - before))"
 }
 
 load() {  # connections, relogin, rate (0: full speed)
@@ -137,16 +166,21 @@ static() {  # connections, rate (0: full speed)
 echo "equipment list body: $size bytes; $players players registered, $load_players in the load;" \
   "server and nginx on cores $server_cpus, wrk ($wrk_threads threads) on $load_cpus; $duration per run"
 for c in 64 256; do
+  ratios=()
   for run in $(seq "$repeat"); do
-    summary "raid_server 1:1, c=$c, run $run" "$(load "$c" 1 0)"
+    measure "raid_server 1:1, c=$c, run $run" server_ticks load "$c" 1 0
     server_rps=$rps
-    summary "nginx static file, c=$c, run $run" "$(static "$c" 0)"
-    echo "    ratio raid_server / nginx: $(echo "scale=3; $server_rps / $rps" | bc)"
+    measure "nginx static file, c=$c, run $run" nginx_ticks static "$c" 0
+    ratio=$(echo "scale=3; $server_rps / $rps" | bc)
+    ratios+=("$ratio")
+    echo "    ratio raid_server / nginx: $ratio"
   done
-  summary "raid_server 1:9, c=$c" "$(load "$c" 9 0)"
+  echo "    median ratio at c=$c over $repeat runs:" \
+    "$(printf '%s\n' "${ratios[@]}" | sort -n | awk '{a[NR] = $1} END {print (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2)}')"
+  measure "raid_server 1:9, c=$c" server_ticks load "$c" 9 0
   for run in $(seq "$repeat"); do
-    summary "raid_server 1:1 at $rate/s, c=$c, run $run" "$(load "$c" 1 "$rate")"
-    summary "nginx at $rate/s, c=$c, run $run" "$(static "$c" "$rate")"
+    measure "raid_server 1:1 at $rate/s, c=$c, run $run" server_ticks load "$c" 1 "$rate"
+    measure "nginx at $rate/s, c=$c, run $run" nginx_ticks static "$c" "$rate"
   done
 done
 errors=$(grep -c ' 5[0-9][0-9] ' "$work/server.log" || true)
