@@ -15,7 +15,8 @@
 //   commit cannot leave the old rows behind. A session the change added is
 //   remembered once it has committed.
 // - A check takes a Stamp() before its database read and Fill()s in what it
-//   found; the fill is dropped when a change of that player began since.
+//   found; the fill is dropped when a change began since in the player's
+//   shard (the stamp is the shard's: another player's change drops it too).
 // - Sessions that only age out are not forgotten: the check applies the same
 //   time limits to a remembered session as to a stored one.
 // - Bounded: a full shard starts over empty.
@@ -45,8 +46,6 @@ class SessionCache {
   static constexpr std::size_t kDefaultCapacity = 200'000;  // players; about 200 bytes each
 
   explicit SessionCache(bool enabled, std::size_t capacity = kDefaultCapacity);
-
-  bool Enabled() const { return enabled_; }
 
   // The remembered session of `playerId` with this login number and token hash.
   std::optional<Session> Find(std::int64_t playerId, std::int64_t loginSeq, std::string_view tokenHash) const;
