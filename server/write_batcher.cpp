@@ -62,15 +62,22 @@ void RunLaterWrite(const std::function<void(Connection&)>& write, Connection& db
   tx.Commit();
 }
 
+// No one waits for a later write, so its failure is only logged, like a
+// call's is only answered: neither fails the batch it ran in.
+template <class Run>
+void LoggingFailure(Run run) {
+  try {
+    run();
+  } catch (const std::exception& error) {
+    engine::LogWarning("later write: ", error.what());
+  }
+}
+
 }  // namespace
 
 ApiReply WriteBatcher::RunInBatch(const Job& job, Connection& db) {
   if (job.request) return router_.Handle(*job.request, db);
-  try {
-    RunLaterWrite(job.write, db);
-  } catch (const StorageError& error) {
-    engine::LogWarning("later write: ", error.what());
-  }
+  LoggingFailure([&] { RunLaterWrite(job.write, db); });
   return {};
 }
 
@@ -117,12 +124,10 @@ void WriteBatcher::RunSingly() {
     } else if (job.request) {
       job.done(router_.Handle(*job.request));
     } else {
-      try {
+      LoggingFailure([&] {
         auto lease = db_.Acquire();
         RunWithRetries([&] { RunLaterWrite(job.write, *lease); });
-      } catch (const std::exception& error) {
-        engine::LogWarning("later write: ", error.what());
-      }
+      });
     }
   }
 }
