@@ -136,7 +136,7 @@ summary() {
   sockerr=$(awk -F'Socket errors: ' '/Socket errors/ {print $2}' <<<"$2")
   mix=$(sed -n 's/^mix: //p' <<<"$2")
   requests=$(awk '/requests in/ {print $1}' <<<"$2")
-  if [ -n "$3" ] && [ "${requests:-0}" -gt 0 ]; then
+  if [ "${requests:-0}" -gt 0 ]; then
     cpu="  cpu/request $(echo "scale=1; $3 * 1000000 / $ticks_per_second / $requests" | bc) us"
   fi
   printf '%-40s %9s req/s  p50 %7s  p90 %7s  p99 %7s  non-2xx %s  socket errors %s%s%s\n' "$1" "$rps" "$p50" "$p90" \
