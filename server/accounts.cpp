@@ -165,8 +165,9 @@ std::string RegisterUser(ApiCall& call) {
     throw errors::NameTaken();  // signed up by another call since the check
   }
   const StarterKit& kit = data.Starter();
-  for (const StarterItem& w : kit.weapons) GrantGear(call.db, data, Gear::Weapon, playerId, w.itemId, w.equipped);
-  for (const StarterItem& a : kit.armors) GrantGear(call.db, data, Gear::Armor, playerId, a.itemId, a.equipped);
+  GearCache& gear = call.server.gear;
+  for (const StarterItem& w : kit.weapons) GrantGear(call.db, gear, data, Gear::Weapon, playerId, w.itemId, w.equipped);
+  for (const StarterItem& a : kit.armors) GrantGear(call.db, gear, data, Gear::Armor, playerId, a.itemId, a.equipped);
   for (const StarterItem& m : kit.materials) items_store::AddMaterial(call.db, playerId, m.itemId, m.num);
   tx.Commit();
   guards.registrationsPerDevice.Add(call.server.db, device, call.now);

@@ -3,12 +3,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "net/records/json_fields.h"
 #include "server/api_error.h"
 #include "server/config.h"
 #include "server/game_data.h"
+#include "server/gear_cache.h"
 #include "server/player_directory.h"
 #include "server/rate_limit.h"
 #include "server/session_cache.h"
@@ -35,6 +37,7 @@ struct ServerState {
   AccountGuards guards{config.registerPerDevice, config.registerPerAddress};
   SessionCache sessions{db.HeldAlone()};
   PlayerDirectory players{db.HeldAlone()};
+  GearCache gear{db.HeldAlone()};
   LaterWrites* later = nullptr;  // the writer, once it runs; without one such writes are made at once
 };
 
@@ -62,6 +65,9 @@ struct ApiCall {
   std::int64_t playerId = 0;  // set once the session is checked
   std::int64_t staleLoginSeq = 0;  // the session's login number, when its last-seen time is due
   std::string setCookie;      // set by login
+  // The gear cache's stamp from before the call's read snapshot began; unset
+  // where what the call reads may not be committed yet (a write, a batch).
+  std::optional<std::uint64_t> gearStamp;
 
   const GameData& data() const { return server.data; }
 

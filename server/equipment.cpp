@@ -40,6 +40,7 @@ void Equip(ApiCall& call, const GearApi& api, std::int32_t itemId) {
   auto slot = GearSlot(call.data(), api.gear, itemId);
   WriteTransaction tx(call.db);
   if (!slot || !items_store::Owns(call.db, api.gear, call.playerId, itemId)) throw errors::Invalid(api.notHaveText);
+  call.server.gear.Changing(call.db, call.playerId);
   items_store::Equip(call.db, api.gear, call.playerId, itemId, *slot);
   tx.Commit();
 }
@@ -61,6 +62,7 @@ void Enhance(ApiCall& call, const GearApi& api, std::int32_t itemId, const Enhan
   for (const RequestMaterialData& need : cost) {
     items_store::AddMaterial(call.db, call.playerId, need.materialId, -need.materialNum);
   }
+  call.server.gear.Changing(call.db, call.playerId);
   items_store::RaiseEnhancement(call.db, api.gear, call.playerId, itemId);
   tx.Commit();
 }
@@ -68,7 +70,13 @@ void Enhance(ApiCall& call, const GearApi& api, std::int32_t itemId, const Enhan
 }  // namespace
 
 std::string GetEquipList(ApiCall& call) {
-  return EquipListText(call.db, call.data(), call.playerId);
+  GearCache& cache = call.server.gear;
+  std::shared_ptr<const OwnedGear> gear = cache.Find(call.playerId);
+  if (gear) return EquipListText(call.data(), *gear);
+  OwnedGear read = ReadOwnedGear(call.db, call.playerId);
+  std::string text = EquipListText(call.data(), read);
+  if (call.gearStamp) cache.Fill(call.playerId, *call.gearStamp, std::move(read));
+  return text;
 }
 
 std::string EquipWeapon(ApiCall& call) {

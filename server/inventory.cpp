@@ -59,16 +59,16 @@ void AppendPieces(std::string& out, const std::vector<items_store::GearRow>& row
 
 }  // namespace
 
-std::string EquipListText(Connection& db, const GameData& data, std::int64_t playerId) {
+std::string EquipListText(const GameData& data, const OwnedGear& gear) {
   const EquipListFrame& frame = Frame();
   std::string out;
   out.reserve(4096);
   out += frame.head;
-  AppendPieces(out, items_store::List(db, Gear::Weapon, playerId), [&](const items_store::GearRow& row) {
+  AppendPieces(out, gear.weapons, [&](const items_store::GearRow& row) {
     return data.AppendWeaponText(out, row.itemId, row.enhancement, row.equipped);
   });
   out += frame.middle;
-  AppendPieces(out, items_store::List(db, Gear::Armor, playerId), [&](const items_store::GearRow& row) {
+  AppendPieces(out, gear.armors, [&](const items_store::GearRow& row) {
     return data.AppendArmorText(out, row.itemId, row.enhancement, row.equipped);
   });
   out += frame.tail;
@@ -101,8 +101,9 @@ std::optional<std::int32_t> GearSlot(const GameData& data, Gear gear, std::int32
   return armor ? std::optional<std::int32_t>(armor->_type) : std::nullopt;
 }
 
-void GrantGear(Connection& db, const GameData& data, Gear gear, std::int64_t playerId, std::int32_t itemId,
-               bool equipped) {
+void GrantGear(Connection& db, GearCache& cache, const GameData& data, Gear gear, std::int64_t playerId,
+               std::int32_t itemId, bool equipped) {
+  cache.Changing(db, playerId);
   // A piece the master data does not know fails the call instead of being stored.
   items_store::Grant(db, gear, playerId, itemId, GearSlot(data, gear, itemId).value(), equipped);
 }

@@ -9,6 +9,7 @@
 
 #include "net/records/response_records.h"
 #include "server/game_data.h"
+#include "server/gear_cache.h"
 #include "server/storage.h"
 #include "server/storage/items_store.h"
 
@@ -19,9 +20,9 @@ namespace raid_server {
 std::vector<Zenfold::WeaponResponseData> LoadWeapons(Connection& db, const GameData& data, std::int64_t playerId);
 std::vector<Zenfold::ArmorResponseData> LoadArmors(Connection& db, const GameData& data, std::int64_t playerId);
 
-// The getEquipList answer for a player, as its records would write it, from
-// the pieces' ready texts.
-std::string EquipListText(Connection& db, const GameData& data, std::int64_t playerId);
+// The getEquipList answer for these pieces, as its records would write it,
+// from the pieces' ready texts.
+std::string EquipListText(const GameData& data, const OwnedGear& gear);
 
 // The equipped weapon (weaponId 0 when none) and armour pieces, slot order.
 struct EquippedSet {
@@ -34,8 +35,8 @@ EquippedSet LoadEquipped(Connection& db, const GameData& data, std::int64_t play
 // one); nullopt when the master data has no such piece.
 std::optional<std::int32_t> GearSlot(const GameData& data, Gear gear, std::int32_t itemId);
 
-// Adds a piece the master data knows and the player does not own yet.
-void GrantGear(Connection& db, const GameData& data, Gear gear, std::int64_t playerId, std::int32_t itemId,
-               bool equipped);
+// Adds a piece the master data knows and the player does not own yet; `cache` forgets the player's pieces.
+void GrantGear(Connection& db, GearCache& cache, const GameData& data, Gear gear, std::int64_t playerId,
+               std::int32_t itemId, bool equipped);
 
 }  // namespace raid_server

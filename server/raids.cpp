@@ -280,7 +280,7 @@ std::string GetReward(ApiCall& call) {
     if (!GearSlot(data, gear, reward.itemId)) continue;
     for (std::int32_t k = 0; k < reward.num; ++k) {
       if (!items_store::Owns(call.db, gear, call.playerId, reward.itemId)) {
-        GrantGear(call.db, data, gear, call.playerId, reward.itemId, false);
+        GrantGear(call.db, call.server.gear, data, gear, call.playerId, reward.itemId, false);
         continue;
       }
       // Equipment is owned once; a second copy arrives as materials.

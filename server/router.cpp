@@ -90,13 +90,16 @@ ApiReply Router::Run(const ApiRequest& request, const Route* route, Connection* 
     if (!route) throw errors::NotFound();
     if (state_.config.maintenance) throw errors::Maintenance();
     auto run = [&](Connection& on) {
-      ApiCall call{state_, on, request, static_cast<std::int64_t>(std::time(nullptr)), 0, 0, {}};
+      ApiCall call{state_, on, request, static_cast<std::int64_t>(std::time(nullptr)), 0, 0, {}, {}};
       ApiReply reply;
       {
         // A read sees the session check and its answer in one snapshot: one
         // transaction's locks instead of two.
         std::optional<ReadTransaction> snapshot;
-        if (route->readOnly) snapshot.emplace(on);
+        if (route->readOnly) {
+          if (!db) call.gearStamp = state_.gear.Stamp();
+          snapshot.emplace(on);
+        }
         if (route->needsSession) Authenticate(call);
         reply.body = route->handler(call);
       }

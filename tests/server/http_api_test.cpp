@@ -390,6 +390,29 @@ TEST_F(EquipmentTest, EquippingMovesTheMarkWithinTheSlotOnly) {
   EXPECT_EQ(EquipList(a), list);
 }
 
+// A list read before a change never hides it: each change shows in the next list.
+TEST_F(EquipmentTest, EveryChangeShowsInTheListReadAfterIt) {
+  Player a = RegisterAndLogin(api(), NewName());
+  struct Change {
+    ApiId api;
+    const char* field;
+    int id;
+    const char* list;
+    const char* key;
+    Json expected;
+  };
+  const Change changes[] = {{ApiId::equipWeapon, "weaponId", 1002, "weapons", "equipped", true},
+                            {ApiId::equipArmor, "armorId", 2002, "armors", "equipped", true},
+                            {ApiId::enhanceWeapon, "weaponId", 1002, "weapons", "enhancement", 1},
+                            {ApiId::enhanceArmor, "armorId", 2002, "armors", "enhancement", 1}};
+  for (const Change& change : changes) {
+    SCOPED_TRACE(Zenfold::ApiIdName(change.api));
+    ASSERT_NE((*FindBy(EquipList(a)[change.list], change.field, change.id))[change.key], change.expected);
+    ASSERT_EQ(api().Call(change.api, {{change.field, change.id}}, a.cookie).status, 200);
+    EXPECT_EQ((*FindBy(EquipList(a)[change.list], change.field, change.id))[change.key], change.expected);
+  }
+}
+
 TEST_F(EquipmentTest, EquippingWhatIsNotOwnedIsRefused) {
   Player a = RegisterAndLogin(api(), NewName());
   Json before = EquipList(a);
@@ -574,6 +597,7 @@ TEST_F(RaidTest, BattleRanksRewardsOnceAndConvertsDuplicates) {
 
   const Player& winner = aEnded["rank"] == 1 ? a : b;
   const Player& second = aEnded["rank"] == 1 ? b : a;
+  EXPECT_EQ(FindBy(EquipList(winner)["armors"], "armorId", 2003), nullptr);  // read just before the reward
   ASSERT_NO_FATAL_FAILURE(ExpectTheRankOneTier(api().Call(ApiId::getReward, {{"raidId", raidId}}, winner.cookie)));
   EXPECT_EQ(MaterialNum(winner, 3005), 3);
   Json winnerEquip = EquipList(winner);

@@ -182,7 +182,7 @@ TEST_F(StoreTest, EquipListTextIsWhatItsRecordsWrite) {
       Zenfold::GetEquipListApiResponse records;
       records.weapons = LoadWeapons(db(), *data, player);
       records.armors = LoadArmors(db(), *data, player);
-      EXPECT_EQ(EquipListText(db(), *data, player), Zenfold::ToJsonText(records))
+      EXPECT_EQ(EquipListText(*data, ReadOwnedGear(db(), player)), Zenfold::ToJsonText(records))
           << (player == alice_ ? "alice" : "bob") << (data == &longLadder ? ", long ladder" : "");
     }
   }
