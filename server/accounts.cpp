@@ -109,10 +109,10 @@ std::string FormDecode(std::string_view text) {
 }
 
 // The login identity from a JSON body or, for form posts, from the form fields.
-LoginApiRequest LoginIdentity(const ApiCall& call) {
-  if (call.request.contentType.find("application/x-www-form-urlencoded") != std::string::npos) {
+LoginApiRequest LoginIdentity(const ApiRequest& request) {
+  if (request.contentType.find("application/x-www-form-urlencoded") != std::string::npos) {
     LoginApiRequest login;
-    std::string_view rest = call.request.body;
+    std::string_view rest = request.body;
     while (!rest.empty()) {
       std::size_t end = rest.find('&');
       std::string_view pair = rest.substr(0, end);
@@ -126,7 +126,29 @@ LoginApiRequest LoginIdentity(const ApiCall& call) {
     }
     return login;
   }
-  return call.Body<LoginApiRequest>();
+  LoginApiRequest login;
+  if (!ParseRecord(request.body, login)) throw errors::Invalid();
+  return login;
+}
+
+bool IdLengthsFit(const LoginApiRequest& identity) {
+  return !identity.userId.empty() && identity.userId.size() <= kMaxIdLength && identity.uniqueId.size() <= kMaxIdLength;
+}
+
+// What a login works out before its transaction: the identity, the key its
+// player is stored by, and the secret of the session it may open, with its hash.
+struct LoginWork {
+  LoginApiRequest identity;
+  std::string userKeyHash;  // empty when the ids do not fit
+  std::string secret;
+  std::string tokenHash;
+};
+
+LoginWork MakeLoginWork(const ApiRequest& request) {
+  LoginWork work{LoginIdentity(request), {}, RandomHex(kSecretBytes), {}};
+  if (IdLengthsFit(work.identity)) work.userKeyHash = Sha256Hex(work.identity.userId);
+  work.tokenHash = Sha256Hex(work.secret);
+  return work;
 }
 
 }  // namespace
@@ -178,8 +200,13 @@ std::string RegisterUser(ApiCall& call) {
   return ToJsonText(response);
 }
 
+std::any PrepareLogin(const ApiRequest& request) { return MakeLoginWork(request); }
+
 std::string Login(ApiCall& call) {
-  LoginApiRequest request = LoginIdentity(call);
+  std::optional<LoginWork> made;
+  const auto* prepared = std::any_cast<LoginWork>(&call.request.prepared);
+  const LoginWork& work = prepared ? *prepared : made.emplace(MakeLoginWork(call.request));
+  const LoginApiRequest& request = work.identity;
   AccountGuards& guards = call.server.guards;
   const std::string& address = call.request.address;
   // An account is known by its device id; the user id is its secret.
@@ -198,14 +225,11 @@ std::string Login(ApiCall& call) {
     if (request.uniqueId.size() <= kMaxIdLength) guards.loginFailuresPerAccount.Add(call.server.db, account, call.now);
     return errors::Session();
   };
-  if (request.userId.empty() || request.userId.size() > kMaxIdLength || request.uniqueId.size() > kMaxIdLength) {
-    throw fail();
-  }
-  std::string userKeyHash = Sha256Hex(request.userId);
-  std::optional<accounts_store::PlayerRow> player = call.server.players.Find(userKeyHash);
+  if (!IdLengthsFit(request)) throw fail();
+  std::optional<accounts_store::PlayerRow> player = call.server.players.Find(work.userKeyHash);
   if (!player) {
-    player = accounts_store::FindPlayer(call.db, userKeyHash);
-    if (player) call.server.players.KeepOnCommit(call.db, std::move(userKeyHash), *player);
+    player = accounts_store::FindPlayer(call.db, work.userKeyHash);
+    if (player) call.server.players.KeepOnCommit(call.db, work.userKeyHash, *player);
   }
   // The same answer for an unknown user and a wrong device: nothing to probe.
   if (!player || player->uniqueId != request.uniqueId) throw fail();
@@ -213,8 +237,7 @@ std::string Login(ApiCall& call) {
   LoginApiResponse response;
   response.userName = player->name;
 
-  const std::string secret = RandomHex(kSecretBytes);
-  const std::string tokenHash = Sha256Hex(secret);
+  const std::string& tokenHash = work.tokenHash;
   accounts_store::LockPlayer(call.db, player->id);  // before its sessions are read
   const std::int64_t seq = accounts_store::NextLoginSeq(call.db, player->id);
   // Into the slot of its oldest session, the one the cap (counting this one) ends.
@@ -222,7 +245,7 @@ std::string Login(ApiCall& call) {
   accounts_store::AddSession(call.db, player->id, seq, tokenHash, call.now, call.server.config.sessionsPerPlayer);
   tx.Commit();
   call.setCookie =
-      "JSESSIONID=" + MakeSessionToken(player->id, seq, secret) + "; Path=/; HttpOnly; SameSite=Strict";
+      "JSESSIONID=" + MakeSessionToken(player->id, seq, work.secret) + "; Path=/; HttpOnly; SameSite=Strict";
   return ToJsonText(response);
 }
 

@@ -1,6 +1,7 @@
 // What a handler gets for one API call, and the handler table.
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -48,6 +49,9 @@ struct ApiRequest {
   std::string cookie;  // the whole Cookie header
   std::string body;
   std::string address;  // the client's IP address
+  // What the route's preparation worked out on the I/O thread before the call
+  // queued for the writer (see ApiPreparation); empty when it did not run or failed.
+  std::any prepared;
 };
 
 struct ApiReply {
@@ -84,10 +88,16 @@ struct ApiCall {
 // the router opens before the session check; the others open their own
 // write transactions.
 using ApiHandler = std::string (*)(ApiCall&);
+// The part of a write API's work that needs no transaction, done before the
+// call queues for the writer, whose one thread every write waits on. The
+// handler does it itself when it finds nothing prepared, so a preparation
+// that throws only leaves the work (and the error) to the handler.
+using ApiPreparation = std::any (*)(const ApiRequest&);
 
 // accounts.cpp
 std::string RegisterUser(ApiCall& call);
 std::string Login(ApiCall& call);
+std::any PrepareLogin(const ApiRequest& request);
 // Resolves the session cookie to the player, or throws the session error.
 void Authenticate(ApiCall& call);
 // Records that the checked session was just used, when that is due: in the

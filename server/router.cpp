@@ -17,12 +17,13 @@ struct HandlerRow {
   ApiId id;
   ApiHandler handler;
   bool needsSession;
+  ApiPreparation prepare = nullptr;
 };
 
 // getUserData and getRewardBoxList have catalogue ids but no caller and no records.
 const HandlerRow kHandlers[] = {
     {ApiId::registeruser, &RegisterUser, false},
-    {ApiId::login, &Login, false},
+    {ApiId::login, &Login, false, &PrepareLogin},
     {ApiId::getEquipList, &GetEquipList, true},
     {ApiId::equipWeapon, &EquipWeapon, true},
     {ApiId::equipArmor, &EquipArmor, true},
@@ -58,7 +59,7 @@ Router::Router(ServerState& state) : state_(state) {
     // The list APIs (GET) only read; everything else may write.
     const bool added = routes_
                            .emplace(std::string(kBasePath) + api->_apiName,
-                                    Route{row.id, row.handler, row.needsSession,
+                                    Route{row.id, row.handler, row.prepare, row.needsSession,
                                           api->_httpMethod == HttpNethod::GET, std::move(method)})
                            .second;
     if (!added) throw std::runtime_error(std::string("master data gives two APIs the path of ") + ApiIdName(row.id));
@@ -68,6 +69,16 @@ Router::Router(ServerState& state) : state_(state) {
 bool Router::MayWrite(const std::string& method, const std::string& target) const {
   const Route* route = Find(method, target);
   return route && !route->readOnly;
+}
+
+void Router::Prepare(ApiRequest& request) const {
+  const Route* route = Find(request.method, request.target);
+  if (!route || !route->prepare) return;
+  try {
+    request.prepared = route->prepare(request);
+  } catch (const std::exception&) {
+    request.prepared.reset();  // the handler does the work, and answers its failure
+  }
 }
 
 const Router::Route* Router::Find(const std::string& method, const std::string& target) const {

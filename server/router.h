@@ -34,11 +34,14 @@ class Router {
   // Whether the request's API may write (and so goes to the writer); unknown
   // paths and the list APIs do not.
   bool MayWrite(const std::string& method, const std::string& target) const;
+  // Runs the request's preparation, if its API has one (on the calling thread).
+  void Prepare(ApiRequest& request) const;
 
  private:
   struct Route {
     Zenfold::ApiId id;
     ApiHandler handler;
+    ApiPreparation prepare;
     bool needsSession;
     bool readOnly;
     std::string method;

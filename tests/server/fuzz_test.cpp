@@ -94,29 +94,86 @@ TEST(FuzzTest, NameRulesHoldForRandomNames) {
   EXPECT_GT(refused, 1000);
 }
 
-// Every request, however broken, gets a status the client understands and an
-// error record it can show; nothing reaches the unexpected-error path.
-TEST(FuzzTest, RouterAnswersRandomRequestsWithErrorRecords) {
-  testsupport::TempDir dir("raid_fuzz");
+// A router over the shipped data and a real SQLite file.
+struct RouterOnAFile {
+  testsupport::TempDir dir{"raid_fuzz"};
   ServerConfig config;
   GameData data = GameData::Load(RAID_SOURCE_DIR "/assets/Master/MasterParams.json",
                                  RAID_SOURCE_DIR "/server/data/game_rules.json");
-  Database db(dir / "fuzz.db");
+  Database db{dir / "fuzz.db"};
   ServerState state{config, data, db, "notice"};
-  Router router(state);
+  Router router{state};
+
+  ApiRequest Post(int api, std::string body, std::string contentType = "application/json") const {
+    return {"POST",
+            std::string(kBasePath) + data.Master().GetApiData(api)->_apiName,
+            std::move(contentType),
+            "",
+            std::move(body),
+            "10.0.0.1",
+            {}};
+  }
+};
+
+// A login prepared on the I/O thread answers as one the writer does whole:
+// the same statuses and error codes, a session that works, and a failure of
+// the preparation (a body it cannot read) left to the handler to answer.
+TEST(FuzzTest, APreparedLoginAnswersAsOneDoneWhole) {
+  RouterOnAFile on;
+  ApiReply made = on.router.Handle(on.Post(0, R"({"uniqueId":"dev","userName":"prep"})"));
+  ASSERT_EQ(made.status, 200) << made.body;
+  const std::string userId = Json::parse(made.body).value("userId", "");
+  const std::pair<std::string, std::string> bodies[] = {
+      {Json{{"uniqueId", "dev"}, {"userId", userId}}.dump(), "application/json"},
+      {"uniqueId=dev&userId=" + userId, "application/x-www-form-urlencoded"},
+      {Json{{"uniqueId", "other"}, {"userId", userId}}.dump(), "application/json"},
+      {Json{{"uniqueId", "dev"}, {"userId", std::string(300, 'a')}}.dump(), "application/json"},
+      {Json{{"uniqueId", "dev"}, {"userId", ""}}.dump(), "application/json"},
+      {"{\"uniqueId\":", "application/json"},
+      {"uniqueId=%zz", "application/x-www-form-urlencoded"}};
+  for (const auto& [body, type] : bodies) {
+    SCOPED_TRACE(body);
+    ApiRequest whole = on.Post(1, body, type);
+    ApiRequest prepared = on.Post(1, body, type);
+    on.router.Prepare(prepared);
+    const ApiReply a = on.router.Handle(whole), b = on.router.Handle(prepared);
+    EXPECT_EQ(a.status, b.status);
+    EXPECT_EQ(Json::parse(a.body).value("code", 0), Json::parse(b.body).value("code", 0));
+    EXPECT_EQ(a.setCookie.empty(), b.setCookie.empty());
+    if (b.status != 200) continue;
+    ApiRequest list{"GET", std::string(kBasePath) + on.data.Master().GetApiData(2)->_apiName,
+                    "",    b.setCookie.substr(0, b.setCookie.find(';')),
+                    "",    "10.0.0.1",
+                    {}};
+    EXPECT_EQ(on.router.Handle(list).status, 200) << "the prepared login's session";
+  }
+}
+
+// Every request, however broken, gets a status the client understands and an
+// error record it can show; nothing reaches the unexpected-error path.
+TEST(FuzzTest, RouterAnswersRandomRequestsWithErrorRecords) {
+  RouterOnAFile on;
+  const GameData& data = on.data;
+  Router& router = on.router;
 
   std::vector<std::pair<std::string, std::string>> routes;  // method, path
   for (const auto& api : data.Master()._apiDatas) {
     routes.push_back({api._httpMethod == Zenfold::HttpNethod::GET ? "GET" : "POST", std::string(kBasePath) + api._apiName});
   }
   // A real player, so that some requests get past the session check.
-  ApiRequest reg{"POST", std::string(kBasePath) + data.Master().GetApiData(0)->_apiName, "application/json", "",
-                 R"({"uniqueId":"fuzz-device","userName":"fuzz"})", "10.0.0.1"};
+  ApiRequest reg{"POST",
+                 std::string(kBasePath) + data.Master().GetApiData(0)->_apiName,
+                 "application/json",
+                 "",
+                 R"({"uniqueId":"fuzz-device","userName":"fuzz"})",
+                 "10.0.0.1",
+                 {}};
   ApiReply made = router.Handle(reg);
   ASSERT_EQ(made.status, 200) << made.body;
   std::string userId = Json::parse(made.body).value("userId", "");
-  ApiRequest login{"POST", std::string(kBasePath) + data.Master().GetApiData(1)->_apiName, "application/json", "",
-                   Json{{"uniqueId", "fuzz-device"}, {"userId", userId}}.dump(), "10.0.0.1"};
+  ApiRequest login{"POST", std::string(kBasePath) + data.Master().GetApiData(1)->_apiName, "application/json",
+                   "",     Json{{"uniqueId", "fuzz-device"}, {"userId", userId}}.dump(),   "10.0.0.1",
+                   {}};
   ApiReply in = router.Handle(login);
   ASSERT_EQ(in.status, 200) << in.body;
   const std::string cookie = in.setCookie.substr(0, in.setCookie.find(';'));
@@ -160,6 +217,7 @@ TEST(FuzzTest, RouterAnswersRandomRequestsWithErrorRecords) {
     SCOPED_TRACE("request " + std::to_string(i) + ": " + request.method + " " + request.target + " [" +
                  request.contentType + "] " + Json(request.body).dump(-1, ' ', false, Json::error_handler_t::replace));
 
+    if (i % 2) router.Prepare(request);  // as the I/O thread does for writes
     ApiReply reply = router.Handle(request);
     ++statuses[reply.status];
     const int allowed[] = {200, 400, 401, 404, 429, 503};

@@ -35,8 +35,13 @@ const GameData& Data() {
 
 // A sign-up from `device`: a call that writes.
 ApiRequest SignUp(const std::string& device) {
-  return {"POST", std::string(kBasePath) + Data().Master().GetApiData(0)->_apiName, "application/json", "",
-          R"({"uniqueId":")" + device + R"(","userName":"w"})", "10.0.0.1"};
+  ApiRequest request;
+  request.method = "POST";
+  request.target = std::string(kBasePath) + Data().Master().GetApiData(0)->_apiName;
+  request.contentType = "application/json";
+  request.body = R"({"uniqueId":")" + device + R"(","userName":"w"})";
+  request.address = "10.0.0.1";
+  return request;
 }
 
 TEST(WriteBatcherTest, ACallIsAnsweredAsDurableOnlyWhenItsFlushSucceeded) {
