@@ -126,9 +126,7 @@ LoginApiRequest LoginIdentity(const ApiRequest& request) {
     }
     return login;
   }
-  LoginApiRequest login;
-  if (!ParseRecord(request.body, login)) throw errors::Invalid();
-  return login;
+  return ParseBody<LoginApiRequest>(request);
 }
 
 bool IdLengthsFit(const LoginApiRequest& identity) {

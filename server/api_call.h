@@ -61,6 +61,14 @@ struct ApiReply {
   int retryAfter = 0;     // seconds for a Retry-After header; 0: none
 };
 
+// The JSON body as a request record; a body that is not a JSON object is an invalid request.
+template <class T>
+T ParseBody(const ApiRequest& request) {
+  T record;
+  if (!Zenfold::ParseRecord(request.body, record)) throw errors::Invalid();
+  return record;
+}
+
 struct ApiCall {
   ServerState& server;
   Connection& db;
@@ -75,12 +83,9 @@ struct ApiCall {
 
   const GameData& data() const { return server.data; }
 
-  // The JSON body as a request record; a body that is not a JSON object is an invalid request.
   template <class T>
   T Body() const {
-    T record;
-    if (!Zenfold::ParseRecord(request.body, record)) throw errors::Invalid();
-    return record;
+    return ParseBody<T>(request);
   }
 };
 
