@@ -188,8 +188,8 @@ asio::awaitable<void> ServeRequests(Stream& stream, WriteBatcher& writer, Router
 
     auto started = std::chrono::steady_clock::now();
     ApiReply reply;
-    if (router.MayWrite(request.method, request.target)) {
-      router.Prepare(request);   // here rather than on the writer's one thread
+    // Prepared here rather than on the writer's one thread.
+    if (router.PrepareWrite(request)) {
       tcpLayer.expires_never();  // the writer's time is not the client's idle time
       reply = co_await writer.AsyncHandle(request, asio::use_awaitable);
     } else {

@@ -66,19 +66,17 @@ Router::Router(ServerState& state) : state_(state) {
   }
 }
 
-bool Router::MayWrite(const std::string& method, const std::string& target) const {
-  const Route* route = Find(method, target);
-  return route && !route->readOnly;
-}
-
-void Router::Prepare(ApiRequest& request) const {
+bool Router::PrepareWrite(ApiRequest& request) const {
   const Route* route = Find(request.method, request.target);
-  if (!route || !route->prepare) return;
-  try {
-    request.prepared = route->prepare(request);
-  } catch (const std::exception&) {
-    request.prepared.reset();  // the handler does the work, and answers its failure
+  if (!route || route->readOnly) return false;
+  if (route->prepare) {
+    try {
+      request.prepared = route->prepare(request);
+    } catch (const std::exception&) {
+      // Nothing prepared: the handler does the work, and answers its failure.
+    }
   }
+  return true;
 }
 
 const Router::Route* Router::Find(const std::string& method, const std::string& target) const {

@@ -32,10 +32,9 @@ class Router {
   // On `db`, which may hold a BatchTransaction the call's writes join; run once.
   ApiReply Handle(const ApiRequest& request, Connection& db);
   // Whether the request's API may write (and so goes to the writer); unknown
-  // paths and the list APIs do not.
-  bool MayWrite(const std::string& method, const std::string& target) const;
-  // Runs the request's preparation, if its API has one (on the calling thread).
-  void Prepare(ApiRequest& request) const;
+  // paths and the list APIs do not. One that may write has its preparation,
+  // if its API has one, run here on the calling thread.
+  bool PrepareWrite(ApiRequest& request) const;
 
  private:
   struct Route {

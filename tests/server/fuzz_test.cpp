@@ -135,7 +135,7 @@ TEST(FuzzTest, APreparedLoginAnswersAsOneDoneWhole) {
     SCOPED_TRACE(body);
     ApiRequest whole = on.Post(1, body, type);
     ApiRequest prepared = on.Post(1, body, type);
-    on.router.Prepare(prepared);
+    ASSERT_TRUE(on.router.PrepareWrite(prepared));
     const ApiReply a = on.router.Handle(whole), b = on.router.Handle(prepared);
     EXPECT_EQ(a.status, b.status);
     EXPECT_EQ(Json::parse(a.body).value("code", 0), Json::parse(b.body).value("code", 0));
@@ -217,7 +217,7 @@ TEST(FuzzTest, RouterAnswersRandomRequestsWithErrorRecords) {
     SCOPED_TRACE("request " + std::to_string(i) + ": " + request.method + " " + request.target + " [" +
                  request.contentType + "] " + Json(request.body).dump(-1, ' ', false, Json::error_handler_t::replace));
 
-    if (i % 2) router.Prepare(request);  // as the I/O thread does for writes
+    if (i % 2) router.PrepareWrite(request);  // as the I/O thread does
     ApiReply reply = router.Handle(request);
     ++statuses[reply.status];
     const int allowed[] = {200, 400, 401, 404, 429, 503};
