@@ -14,10 +14,7 @@ GearCache::GearCache(bool enabled, std::size_t capacity) : enabled_(enabled), pl
 
 std::shared_ptr<const OwnedGear> GearCache::Find(std::int64_t playerId) const {
   if (!enabled_) return nullptr;
-  const auto& shard = players_.Of(playerId);
-  std::lock_guard lock(shard.mutex);
-  auto it = shard.entries.find(playerId);
-  return it == shard.entries.end() ? nullptr : it->second;
+  return players_.Get(playerId).value_or(nullptr);
 }
 
 void GearCache::Fill(std::int64_t playerId, std::uint64_t stamp, OwnedGear gear) {

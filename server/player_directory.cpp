@@ -10,11 +10,7 @@ PlayerDirectory::PlayerDirectory(bool enabled, std::size_t capacity) : enabled_(
 
 std::optional<accounts_store::PlayerRow> PlayerDirectory::Find(std::string_view userKeyHash) const {
   if (!enabled_) return std::nullopt;
-  const auto& shard = players_.Of(userKeyHash);
-  std::lock_guard lock(shard.mutex);
-  auto it = shard.entries.find(userKeyHash);
-  if (it == shard.entries.end()) return std::nullopt;
-  return it->second;
+  return players_.Get(userKeyHash);
 }
 
 void PlayerDirectory::KeepOnCommit(Connection& db, std::string userKeyHash, accounts_store::PlayerRow row) {

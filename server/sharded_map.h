@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -43,6 +44,16 @@ class ShardedMap {
     return shards_[Hash{}(key) % kShards];
   }
   std::array<Shard, kShards>& All() { return shards_; }
+
+  // A copy of the entry of `key`, taken with its shard locked; nullopt when missing.
+  template <class K>
+  std::optional<Value> Get(const K& key) const {
+    const Shard& shard = Of(key);
+    std::lock_guard lock(shard.mutex);
+    auto it = shard.entries.find(key);
+    if (it == shard.entries.end()) return std::nullopt;
+    return it->second;
+  }
 
   // The entry of `key` in its shard, locked by the caller; made (after
   // making room) when missing.
