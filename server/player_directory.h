@@ -13,6 +13,7 @@
 
 #include "server/sharded_map.h"
 #include "server/storage/accounts_store.h"
+#include "server/string_hash.h"
 
 namespace raid_server {
 

@@ -1,7 +1,7 @@
 // A map split into shards, each behind a mutex of its own, so that threads
 // using different keys seldom wait for each other; and bounded: a shard that
 // is full starts over empty when a new key comes. For what a server keeps in
-// memory beside its database (sessions, players).
+// memory beside its database (sessions, players, their pieces).
 #pragma once
 
 #include <algorithm>
@@ -10,17 +10,11 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <string_view>
 #include <unordered_map>
 
-namespace raid_server {
+#include "server/string_hash.h"
 
-// Hashes std::string keys and std::string_view lookups alike, so a lookup by
-// a view makes no copy of its text.
-struct StringHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
+namespace raid_server {
 
 // `Extra`: what each shard keeps besides its entries (guarded by its mutex).
 template <class Key, class Value, class Hash = std::hash<Key>, class Extra = char>

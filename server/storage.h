@@ -40,7 +40,7 @@
 #include <vector>
 
 #include "server/fair_mutex.h"
-#include "server/sharded_map.h"
+#include "server/string_hash.h"
 #include "server/wal_syncer.h"
 
 namespace raid_server {
