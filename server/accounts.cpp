@@ -11,6 +11,7 @@
 #include "server/crypto.h"
 #include "server/inventory.h"
 #include "server/name_rules.h"
+#include "server/router.h"
 #include "server/storage/accounts_store.h"
 #include "server/storage/items_store.h"
 #include "server/storage/limits_store.h"
@@ -25,6 +26,11 @@ constexpr std::int64_t kSessionLifetime = 7 * 24 * 3600;   // idle time after wh
 constexpr std::int64_t kSessionMaxAge = 30 * 24 * 3600;    // a session ends this long after its login, used or not
 constexpr std::int64_t kLastSeenResolution = 60;          // touch a session at most once a minute
 constexpr std::size_t kMaxIdLength = 256;
+
+std::int64_t NowMicros() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
 
 // Value of the JSESSIONID pair in a Cookie header ("a=1; JSESSIONID=xyz").
 std::string_view SessionCookie(std::string_view cookie) {
@@ -176,7 +182,15 @@ std::string RegisterUser(ApiCall& call) {
   }
   if (accounts_store::NameTaken(call.db, *name, nameKey)) throw errors::NameTaken();
   // A device that signs up again starts over: whoever was logged in on it is logged out.
-  call.server.sessions.ChangingAll(call.db);  // sign-ups are rare; which players the device had is not looked up
+  if (call.server.sessions.Enabled()) {
+    // Sessions held in memory, and tokens whose sessions were never stored,
+    // end too: every login number up to now is ended for good.
+    std::int64_t from = std::max(NowMicros(), accounts_store::NewestDeviceLogin(call.db, request.uniqueId) + 1);
+    for (std::int64_t id : accounts_store::DevicePlayers(call.db, request.uniqueId)) {
+      from = std::max(from, call.server.sessions.Changing(call.db, id) + 1);
+    }
+    accounts_store::EndDeviceSessionsBefore(call.db, request.uniqueId, from);
+  }
   accounts_store::DropDeviceSessions(call.db, request.uniqueId);
   std::int64_t playerId = 0;
   try {
@@ -200,7 +214,88 @@ std::string RegisterUser(ApiCall& call) {
 
 std::any PrepareLogin(const ApiRequest& request) { return MakeLoginWork(request); }
 
+namespace {
+
+// The secret of a session token the server signs: its key over the player and login number.
+std::string SignedSecret(const ServerState& server, std::int64_t playerId, std::int64_t loginSeq) {
+  return HmacSha256Hex(server.sessionKey, std::to_string(playerId) + "." + std::to_string(loginSeq));
+}
+
+std::string SessionCookieValue(std::int64_t playerId, std::int64_t loginSeq, std::string_view secret) {
+  return "JSESSIONID=" + MakeSessionToken(playerId, loginSeq, secret) + "; Path=/; HttpOnly; SameSite=Strict";
+}
+
+SessionBook::Loader LoaderOf(Connection& db, std::int64_t playerId) {
+  return [&db, playerId]() -> std::optional<SessionBook::Stored> {
+    std::optional<accounts_store::PlayerSessions> stored = accounts_store::FindPlayerSessions(db, playerId);
+    if (!stored) return std::nullopt;
+    SessionBook::Stored entry{stored->validFrom, {}};
+    for (accounts_store::StoredSession& s : stored->sessions) {
+      entry.sessions.push_back({s.loginSeq, std::move(s.tokenHash), s.createdAt, s.lastSeen, s.slot, false});
+    }
+    return entry;
+  };
+}
+
+// The player a login names, from memory or from the database.
+std::optional<accounts_store::PlayerRow> LoginPlayer(ApiCall& call, const std::string& userKeyHash) {
+  std::optional<accounts_store::PlayerRow> player = call.server.players.Find(userKeyHash);
+  if (player) return player;
+  player = accounts_store::FindPlayer(call.db, userKeyHash);
+  if (!player) return player;
+  // A row read inside a write may be the batch's own sign-up, which may still roll back.
+  if (call.db.InTransaction()) {
+    call.server.players.KeepOnCommit(call.db, userKeyHash, *player);
+  } else {
+    call.server.players.Keep(userKeyHash, *player);
+  }
+  return player;
+}
+
+// A login where the sessions are held in memory (SessionBook): on the I/O
+// thread, writing nothing before its answer. Its failures are counted as the
+// writer counts them, the check and the count under one lock, so parallel
+// failures cannot pass a full limit.
+std::string LoginInMemory(ApiCall& call) {
+  const LoginApiRequest request = LoginIdentity(call.request);
+  AccountGuards& guards = call.server.guards;
+  const std::string& address = call.request.address;
+  const std::string account = "account:" + request.uniqueId;
+  if (int wait = std::max(guards.loginFailuresPerAddress.RetryAfter(call.db, address, call.now),
+                          guards.loginFailuresPerAccount.RetryAfter(call.db, account, call.now))) {
+    throw errors::TooMany(wait);
+  }
+  auto fail = [&]() -> ApiError {
+    int wait = guards.loginFailuresPerAddress.AddUnlessFull(call.server.db, address, call.now);
+    if (request.uniqueId.size() <= kMaxIdLength) {
+      wait = std::max(wait, guards.loginFailuresPerAccount.AddUnlessFull(call.server.db, account, call.now));
+    }
+    // Another call's failure filled the limit since the check: this one is refused as it would have been.
+    if (wait) return errors::TooMany(wait);
+    return errors::Session();
+  };
+  if (!IdLengthsFit(request)) throw fail();
+  std::optional<accounts_store::PlayerRow> player = LoginPlayer(call, Sha256Hex(request.userId));
+  if (!player || player->uniqueId != request.uniqueId) throw fail();
+  guards.loginFailuresPerAccount.Clear(call.db, account);
+
+  const std::int64_t playerId = player->id;
+  std::optional<SessionBook::Session> session = call.server.sessions.AddLogin(
+      playerId, call.now, NowMicros(),
+      [&](std::int64_t seq) { return Sha256Hex(SignedSecret(call.server, playerId, seq)); },
+      LoaderOf(call.db, playerId));
+  if (!session) throw errors::Busy(kBusyRetryAfter);  // the device signed up again meanwhile, each time
+  call.setCookie =
+      SessionCookieValue(playerId, session->loginSeq, SignedSecret(call.server, playerId, session->loginSeq));
+  LoginApiResponse response;
+  response.userName = player->name;
+  return ToJsonText(response);
+}
+
+}  // namespace
+
 std::string Login(ApiCall& call) {
+  if (call.server.sessions.Enabled()) return LoginInMemory(call);
   std::optional<LoginWork> made;
   const auto* prepared = std::any_cast<LoginWork>(&call.request.prepared);
   const LoginWork& work = prepared ? *prepared : made.emplace(MakeLoginWork(call.request));
@@ -224,26 +319,18 @@ std::string Login(ApiCall& call) {
     return errors::Session();
   };
   if (!IdLengthsFit(request)) throw fail();
-  std::optional<accounts_store::PlayerRow> player = call.server.players.Find(work.userKeyHash);
-  if (!player) {
-    player = accounts_store::FindPlayer(call.db, work.userKeyHash);
-    if (player) call.server.players.KeepOnCommit(call.db, work.userKeyHash, *player);
-  }
+  std::optional<accounts_store::PlayerRow> player = LoginPlayer(call, work.userKeyHash);
   // The same answer for an unknown user and a wrong device: nothing to probe.
   if (!player || player->uniqueId != request.uniqueId) throw fail();
   guards.loginFailuresPerAccount.Clear(call.db, account);
   LoginApiResponse response;
   response.userName = player->name;
 
-  const std::string& tokenHash = work.tokenHash;
   accounts_store::LockPlayer(call.db, player->id);  // before its sessions are read
   const std::int64_t seq = accounts_store::NextLoginSeq(call.db, player->id);
-  // Into the slot of its oldest session, the one the cap (counting this one) ends.
-  call.server.sessions.Changing(call.db, player->id, SessionCache::Session{seq, tokenHash, call.now, call.now});
-  accounts_store::AddSession(call.db, player->id, seq, tokenHash, call.now, call.server.config.sessionsPerPlayer);
+  accounts_store::AddSession(call.db, player->id, seq, work.tokenHash, call.now, call.server.config.sessionsPerPlayer);
   tx.Commit();
-  call.setCookie =
-      "JSESSIONID=" + MakeSessionToken(player->id, seq, work.secret) + "; Path=/; HttpOnly; SameSite=Strict";
+  call.setCookie = SessionCookieValue(player->id, seq, work.secret);
   return ToJsonText(response);
 }
 
@@ -252,19 +339,20 @@ void Authenticate(ApiCall& call) {
   const std::optional<SessionToken> token = ParseSessionToken(cookie);
   if (!token) throw errors::Session();
   const std::string tokenHash = Sha256Hex(token->secret);
-  SessionCache& cache = call.server.sessions;
-  std::optional<SessionCache::Session> session = cache.Find(token->playerId, token->loginSeq, tokenHash);
-  if (!session) {
-    // Stamped before the read, which begins the call's snapshot: the call's first statement.
-    const std::uint64_t stamp = cache.Stamp(token->playerId);
-    if (auto row = accounts_store::FindSession(call.db, token->playerId, token->loginSeq, tokenHash)) {
-      session = SessionCache::Session{token->loginSeq, tokenHash, row->createdAt, row->lastSeen};
-      cache.Fill(token->playerId, stamp, *session);
-    }
+  SessionBook& book = call.server.sessions;
+  std::optional<accounts_store::SessionRow> session;
+  if (book.Enabled()) {
+    auto found = book.Check(
+        token->playerId, token->loginSeq, tokenHash,
+        [&] { return SameSecret(token->secret, SignedSecret(call.server, token->playerId, token->loginSeq)); },
+        LoaderOf(call.db, token->playerId));
+    if (found) session = accounts_store::SessionRow{found->lastSeen, found->createdAt};
+  } else {
+    session = accounts_store::FindSession(call.db, token->playerId, token->loginSeq, tokenHash);
   }
   if (!session) throw errors::Session();
-  // The same limits for a remembered session as for a stored one: one that
-  // aged out meanwhile is refused here, whether or not expiry removed it yet.
+  // The same limits for a session held in memory as for a stored one: one
+  // that aged out meanwhile is refused here, whether or not expiry removed it yet.
   if (call.now - session->lastSeen > kSessionLifetime) throw errors::Session();
   if (call.now - session->createdAt > kSessionMaxAge) throw errors::Session();
   if (call.now - session->lastSeen >= kLastSeenResolution) call.staleLoginSeq = token->loginSeq;
@@ -273,9 +361,11 @@ void Authenticate(ApiCall& call) {
 
 void TouchSession(ApiCall& call) {
   if (call.staleLoginSeq == 0) return;
-  auto touch = [&sessions = call.server.sessions, player = call.playerId, seq = call.staleLoginSeq,
-                now = call.now](Connection& db) {
-    sessions.Changing(db, player);
+  if (call.server.sessions.Enabled()) {
+    call.server.sessions.Touch(call.playerId, call.staleLoginSeq, call.now);
+    return;
+  }
+  auto touch = [player = call.playerId, seq = call.staleLoginSeq, now = call.now](Connection& db) {
     accounts_store::TouchSession(db, player, seq, now);
   };
   // Through the writer, a commit of its own would sync the disk on this
@@ -290,6 +380,17 @@ void TouchSession(ApiCall& call) {
     tx.Commit();
   } catch (const StorageBusy&) {
   }
+}
+
+void SaveSessions(SessionBook& book, Connection& db) {
+  SessionBook::Unsaved sessions = book.TakeUnsaved();
+  if (sessions.empty()) return;
+  for (const auto& [playerId, s] : sessions) {
+    accounts_store::SaveSession(db, playerId, {s.slot, s.loginSeq, s.tokenHash, s.createdAt, s.lastSeen});
+  }
+  db.WhenTransactionEnds([&book, sessions = std::move(sessions)](bool committed) {
+    if (!committed) book.KeepUnsaved(sessions);
+  });
 }
 
 int FillNameKeys(Connection& db) {

@@ -10,11 +10,12 @@
 #include "net/records/json_fields.h"
 #include "server/api_error.h"
 #include "server/config.h"
+#include "server/crypto.h"
 #include "server/game_data.h"
 #include "server/gear_cache.h"
 #include "server/player_directory.h"
 #include "server/rate_limit.h"
-#include "server/session_cache.h"
+#include "server/session_book.h"
 #include "server/storage.h"
 
 namespace raid_server {
@@ -36,7 +37,9 @@ struct ServerState {
   Database& db;
   std::string notice;
   AccountGuards guards{config.registerPerDevice, config.registerPerAddress};
-  SessionCache sessions{db.HeldAlone()};
+  SessionBook sessions{db.HeldAlone(), config.sessionsPerPlayer};
+  // Signs the session tokens of `sessions` (main: from --session-key-file).
+  std::string sessionKey = RandomHex(32);
   PlayerDirectory players{db.HeldAlone()};
   GearCache gear{db.HeldAlone()};
   LaterWrites* later = nullptr;  // the writer, once it runs; without one such writes are made at once
@@ -110,6 +113,9 @@ void Authenticate(ApiCall& call);
 // once, if the write lock is free; the next call can do it as well). Outside
 // any read transaction.
 void TouchSession(ApiCall& call);
+// Writes the sessions `book` changed in memory since the last call, in the
+// transaction open on `db`; a rollback leaves them to the next call.
+void SaveSessions(SessionBook& book, Connection& db);
 // Gives players stored before names had look-alike keys theirs; answers how many.
 int FillNameKeys(Connection& db);
 // Deletes the sessions a cap of `sessionsPerPlayer` leaves no room for (after

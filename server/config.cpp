@@ -73,6 +73,8 @@ std::string UsageText() {
          "  --register-per-device N   new players per hour from one device (default 3)\n"
          "  --register-per-address N  new players per hour from one address (default 30)\n"
          "  --sessions-per-player N   open sessions a player keeps; a new login ends the oldest (default 5)\n"
+         "  --session-key-file FILE   the key session tokens are signed with, made there when missing\n"
+         "                     (default: the SQLite file's name with .session-key added)\n"
          "  --tls-cert FILE      serve HTTPS with this PEM certificate (chain); needs --tls-key\n"
          "  --tls-key FILE       the PEM private key of --tls-cert\n"
          "  --help\n"
@@ -123,6 +125,7 @@ const TextFlag kTextFlags[] = {
     {"--rules", &ServerConfig::rulesFile, false, "--rules needs a file"},
     {"--tls-cert", &ServerConfig::tlsCert, true, "--tls-cert needs a file"},
     {"--tls-key", &ServerConfig::tlsKey, true, "--tls-key needs a file"},
+    {"--session-key-file", &ServerConfig::sessionKeyFile, true, "--session-key-file needs a file"},
 };
 
 template <class Row, std::size_t N>

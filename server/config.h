@@ -31,6 +31,10 @@ struct ServerConfig {
   int registerPerDevice = 3;
   int registerPerAddress = 30;
   int sessionsPerPlayer = 5;  // a login beyond this ends the player's oldest session
+  // The key session tokens are signed with, where the server holds an SQLite
+  // file alone; made there when missing. Empty: the database file's name
+  // with ".session-key" added.
+  std::string sessionKeyFile;
   // HTTPS when both are set (PEM files); plain HTTP when neither is.
   std::string tlsCert;
   std::string tlsKey;

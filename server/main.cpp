@@ -22,10 +22,12 @@
 
 #include "engine/log.h"
 #include "server/config.h"
+#include "server/crypto.h"
 #include "server/game_data.h"
 #include "server/http_server.h"
 #include "server/router.h"
 #include "server/scheduler.h"
+#include "server/session_saver.h"
 #include "server/storage.h"
 #include "server/thread_name.h"
 #include "server/tls.h"
@@ -91,6 +93,10 @@ int main(int argc, char** argv) {
     RunWithRetries([&] { return FillNameKeys(*db.Acquire()); });
     RunWithRetries([&] { return DropSessionsBeyondCap(*db.Acquire(), config.sessionsPerPlayer); });
     ServerState state{config, data, db, ReadNotice(config.noticeFile)};
+    if (state.sessions.Enabled()) {
+      state.sessionKey =
+          LoadOrMakeKey(config.sessionKeyFile.empty() ? config.dbPath + ".session-key" : config.sessionKeyFile);
+    }
     Router router(state);
 
     // A read waits for PostgreSQL's answers on its I/O thread, several round
@@ -111,6 +117,7 @@ int main(int argc, char** argv) {
     // for the database: several of them at once.
     WriteBatcher writer(db, router, std::chrono::milliseconds(config.writeWaitMs), std::max(8, ioThreads));
     state.later = &writer;
+    SessionSaver saver(state.sessions, writer);
     boost::asio::thread_pool scheduleThread(1);
     HttpServer server(contextList, writer, router, config, tls.get());
     unsigned short port = server.Listen(config.bind, static_cast<unsigned short>(config.port));
@@ -144,7 +151,9 @@ int main(int argc, char** argv) {
     }
     io.run();  // the main thread, which keeps the process's name, is I/O thread 0
     for (std::thread& t : ioPool) t.join();
-    // Calls already queued for the writer finish (and commit) before the database closes.
+    // Calls already queued for the writer finish (and commit) before the database closes,
+    // with the sessions the last calls changed.
+    saver.Stop();
     writer.Stop();
     scheduleThread.join();
   } catch (const std::exception& e) {

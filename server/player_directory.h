@@ -24,6 +24,8 @@ class PlayerDirectory {
   explicit PlayerDirectory(bool enabled, std::size_t capacity = kDefaultCapacity);
 
   std::optional<accounts_store::PlayerRow> Find(std::string_view userKeyHash) const;
+  // Keeps `row`, read outside any write transaction: committed.
+  void Keep(std::string userKeyHash, accounts_store::PlayerRow row);
   // Keeps `row`, read inside the write transaction open on `db`, once that transaction has committed.
   void KeepOnCommit(Connection& db, std::string userKeyHash, accounts_store::PlayerRow row);
 

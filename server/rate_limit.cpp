@@ -16,6 +16,22 @@ void RateLimiter::Expire(std::deque<std::int64_t>& events, std::int64_t now) con
 
 int RateLimiter::RetryAfter(const std::string& key, std::int64_t now) {
   std::lock_guard lock(mutex_);
+  return RetryAfterLocked(key, now);
+}
+
+void RateLimiter::Add(const std::string& key, std::int64_t now) {
+  std::lock_guard lock(mutex_);
+  AddLocked(key, now);
+}
+
+int RateLimiter::AddUnlessFull(const std::string& key, std::int64_t now) {
+  std::lock_guard lock(mutex_);
+  if (int wait = RetryAfterLocked(key, now)) return wait;
+  AddLocked(key, now);
+  return 0;
+}
+
+int RateLimiter::RetryAfterLocked(const std::string& key, std::int64_t now) {
   auto it = events_.find(key);
   if (it == events_.end()) return 0;
   std::deque<std::int64_t>& events = it->second.events;
@@ -26,8 +42,7 @@ int RateLimiter::RetryAfter(const std::string& key, std::int64_t now) {
   return static_cast<int>(std::max<std::int64_t>(1, freeAt - now));
 }
 
-void RateLimiter::Add(const std::string& key, std::int64_t now) {
-  std::lock_guard lock(mutex_);
+void RateLimiter::AddLocked(const std::string& key, std::int64_t now) {
   auto it = events_.find(key);
   if (it != events_.end()) {
     byUse_.splice(byUse_.end(), byUse_, it->second.use);
@@ -84,6 +99,16 @@ void AccountLimit::Add(Database& db, const std::string& key, std::int64_t now) {
   } catch (const StorageError& error) {
     engine::LogWarning("account limit ", name_, ": not counted: ", error.what());
   }
+}
+
+int AccountLimit::AddUnlessFull(Database& db, const std::string& key, std::int64_t now) {
+  if (!LimitsCountedInDatabase(db.Kind())) return memory_.AddUnlessFull(key, now);
+  {
+    auto lease = db.Acquire();
+    if (int wait = RetryAfter(*lease, key, now)) return wait;
+  }
+  Add(db, key, now);
+  return 0;
 }
 
 void AccountLimit::Clear(Connection& db, const std::string& key) {

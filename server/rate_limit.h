@@ -29,9 +29,14 @@ class RateLimiter {
   // 0 when another event of `key` is allowed now; otherwise the seconds until it is.
   int RetryAfter(const std::string& key, std::int64_t now);
   void Add(const std::string& key, std::int64_t now);
+  // Adds the event unless the key is at its limit (answers RetryAfter's
+  // wait then), checked and counted at once.
+  int AddUnlessFull(const std::string& key, std::int64_t now);
   void Clear(const std::string& key);
 
  private:
+  int RetryAfterLocked(const std::string& key, std::int64_t now);
+  void AddLocked(const std::string& key, std::int64_t now);
   struct Entry {
     std::deque<std::int64_t> events;
     std::list<std::string>::iterator use;  // its place in byUse_
@@ -64,6 +69,9 @@ class AccountLimit {
   // Counted at once and for good: on PostgreSQL outside any transaction of
   // the caller's (the one of a failed login is rolled back).
   void Add(Database& db, const std::string& key, std::int64_t now);
+  // Adds the event unless the key is at its limit, and answers the wait then;
+  // checked and counted at once where counted in memory.
+  int AddUnlessFull(Database& db, const std::string& key, std::int64_t now);
   // In the caller's transaction, on PostgreSQL.
   void Clear(Connection& db, const std::string& key);
 

@@ -18,12 +18,15 @@ struct HandlerRow {
   ApiHandler handler;
   bool needsSession;
   ApiPreparation prepare = nullptr;
+  // Writes only to the sessions held in memory, where they are (SessionBook):
+  // then it does not go to the writer.
+  bool sessionsOnly = false;
 };
 
 // getUserData and getRewardBoxList have catalogue ids but no caller and no records.
 const HandlerRow kHandlers[] = {
     {ApiId::registeruser, &RegisterUser, false},
-    {ApiId::login, &Login, false, &PrepareLogin},
+    {ApiId::login, &Login, false, &PrepareLogin, true},
     {ApiId::getEquipList, &GetEquipList, true},
     {ApiId::equipWeapon, &EquipWeapon, true},
     {ApiId::equipArmor, &EquipArmor, true},
@@ -60,7 +63,7 @@ Router::Router(ServerState& state) : state_(state) {
     const bool added = routes_
                            .emplace(std::string(kBasePath) + api->_apiName,
                                     Route{row.id, row.handler, row.prepare, row.needsSession,
-                                          api->_httpMethod == HttpNethod::GET, std::move(method)})
+                                          api->_httpMethod == HttpNethod::GET, row.sessionsOnly, std::move(method)})
                            .second;
     if (!added) throw std::runtime_error(std::string("master data gives two APIs the path of ") + ApiIdName(row.id));
   }
@@ -68,7 +71,7 @@ Router::Router(ServerState& state) : state_(state) {
 
 bool Router::PrepareWrite(ApiRequest& request) const {
   const Route* route = Find(request.method, request.target);
-  if (!route || route->readOnly) return false;
+  if (!route || route->readOnly || (route->sessionsOnly && state_.sessions.Enabled())) return false;
   if (route->prepare) {
     try {
       request.prepared = route->prepare(request);

@@ -32,8 +32,8 @@ class Router {
   // On `db`, which may hold a BatchTransaction the call's writes join; run once.
   ApiReply Handle(const ApiRequest& request, Connection& db);
   // Whether the request's API may write (and so goes to the writer); unknown
-  // paths and the list APIs do not. One that may write has its preparation,
-  // if its API has one, run here on the calling thread.
+  // paths, the list APIs and a login where the sessions are held in memory do not. One that may write has its
+  // preparation, if its API has one, run here on the calling thread.
   bool PrepareWrite(ApiRequest& request) const;
 
  private:
@@ -43,6 +43,7 @@ class Router {
     ApiPreparation prepare;
     bool needsSession;
     bool readOnly;
+    bool sessionsOnly;
     std::string method;
   };
   const Route* Find(const std::string& method, const std::string& target) const;

@@ -145,6 +145,11 @@ INSERT INTO sessions_in_slots (player_id, slot, login_seq, token_hash, created_a
 DROP TABLE sessions;
 ALTER TABLE sessions_in_slots RENAME TO sessions;
 )sql",
+    // 10: a player's sessions with a lower login number than this have been
+    // ended for good (the device signed up again), stored or not.
+    R"sql(
+ALTER TABLE players ADD COLUMN sessions_from INTEGER NOT NULL DEFAULT 0;
+)sql",
 };
 
 constexpr int kSchemaVersion = static_cast<int>(sizeof(kMigrations) / sizeof(kMigrations[0]));

@@ -84,6 +84,61 @@ void AddSession(Connection& db, std::int64_t playerId, std::int64_t loginSeq, st
       .Run();
 }
 
+std::optional<PlayerSessions> FindPlayerSessions(Connection& db, std::int64_t playerId) {
+  Statement& player = db.Prepare("SELECT sessions_from FROM players WHERE id = ?");
+  std::optional<PlayerSessions> found = FirstRow(player.Bind(1, playerId), [](const Statement& row) {
+    return PlayerSessions{row.Int(0), {}};
+  });
+  if (!found) return found;
+  Statement& q = db.Prepare(
+      "SELECT slot, login_seq, token_hash, created_at, last_seen FROM sessions WHERE player_id = ? ORDER BY login_seq");
+  q.Bind(1, playerId);
+  while (q.Step()) {
+    found->sessions.push_back({static_cast<int>(q.Int(0)), q.Int(1), q.Text(2), q.Int(3), q.Int(4)});
+  }
+  return found;
+}
+
+void SaveSession(Connection& db, std::int64_t playerId, const StoredSession& session) {
+  db.Prepare(
+        "INSERT INTO sessions (player_id, slot, login_seq, token_hash, created_at, last_seen)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (player_id, slot) DO UPDATE SET"
+        " last_seen = CASE WHEN excluded.login_seq = sessions.login_seq AND sessions.last_seen > excluded.last_seen"
+        " THEN sessions.last_seen ELSE excluded.last_seen END,"
+        " login_seq = excluded.login_seq, token_hash = excluded.token_hash, created_at = excluded.created_at"
+        " WHERE excluded.login_seq > sessions.login_seq"
+        " OR (excluded.login_seq = sessions.login_seq AND excluded.token_hash = sessions.token_hash)")
+      .Bind(1, playerId)
+      .Bind(2, std::int64_t{session.slot})
+      .Bind(3, session.loginSeq)
+      .Bind(4, session.tokenHash)
+      .Bind(5, session.createdAt)
+      .Bind(6, session.lastSeen)
+      .Run();
+}
+
+std::int64_t NewestDeviceLogin(Connection& db, std::string_view uniqueId) {
+  Statement& q = db.Prepare(
+      "SELECT COALESCE(MAX(login_seq), 0) FROM sessions WHERE player_id IN (SELECT id FROM players WHERE unique_id = "
+      "?)");
+  return FirstRow(q.Bind(1, uniqueId), [](const Statement& row) { return row.Int(0); }).value_or(0);
+}
+
+std::vector<std::int64_t> DevicePlayers(Connection& db, std::string_view uniqueId) {
+  Statement& q = db.Prepare("SELECT id FROM players WHERE unique_id = ?");
+  q.Bind(1, uniqueId);
+  std::vector<std::int64_t> ids;
+  while (q.Step()) ids.push_back(q.Int(0));
+  return ids;
+}
+
+void EndDeviceSessionsBefore(Connection& db, std::string_view uniqueId, std::int64_t from) {
+  db.Prepare("UPDATE players SET sessions_from = ?1 WHERE unique_id = ?2 AND sessions_from < ?1")
+      .Bind(1, from)
+      .Bind(2, uniqueId)
+      .Run();
+}
+
 void TouchSession(Connection& db, std::int64_t playerId, std::int64_t loginSeq, std::int64_t now) {
   db.Prepare("UPDATE sessions SET last_seen = ? WHERE player_id = ? AND login_seq = ?")
       .Bind(1, now)
@@ -94,8 +149,8 @@ void TouchSession(Connection& db, std::int64_t playerId, std::int64_t loginSeq, 
 
 int DropSessionsBeyond(Connection& db, std::int64_t slots) {
   db.Prepare(
-        "DELETE FROM sessions WHERE slot >= ?1 OR login_seq <= (SELECT MAX(newest.login_seq) FROM sessions AS newest"
-        " WHERE newest.player_id = sessions.player_id) - ?1")
+        "DELETE FROM sessions WHERE slot >= ?1 OR (SELECT COUNT(*) FROM sessions AS newer"
+        " WHERE newer.player_id = sessions.player_id AND newer.login_seq > sessions.login_seq) >= ?1")
       .Bind(1, slots)
       .Run();
   return db.Changes();

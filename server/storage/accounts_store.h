@@ -48,12 +48,36 @@ void LockPlayer(Connection& db, std::int64_t playerId);
 // A player's sessions are numbered by login; the token names its player and
 // number, so that a session is found, and a login writes, within the rows of
 // one player. A player's sessions sit in `slots` slots (the most it may have);
-// a login takes the slot of its number modulo `slots`, which holds the oldest
-// session the new one pushes out.
+// a login takes the slot of the oldest session it pushes out (AddSession: of
+// its number modulo `slots`, numbers being consecutive there).
 struct SessionRow {
   std::int64_t lastSeen = 0;
   std::int64_t createdAt = 0;
 };
+struct StoredSession {
+  int slot = 0;
+  std::int64_t loginSeq = 0;
+  std::string tokenHash;
+  std::int64_t createdAt = 0;
+  std::int64_t lastSeen = 0;
+};
+// Every session of the player, and the lowest login number still valid
+// (EndSessionsBefore); nullopt for an unknown player.
+struct PlayerSessions {
+  std::int64_t validFrom = 0;
+  std::vector<StoredSession> sessions;
+};
+std::optional<PlayerSessions> FindPlayerSessions(Connection& db, std::int64_t playerId);
+// Stores the session in its slot, unless the slot holds a newer session, or
+// this one's later use. Several calls for one slot leave the newest.
+void SaveSession(Connection& db, std::int64_t playerId, const StoredSession& session);
+// The highest login number among the sessions of the players signed up on
+// the device (0: none).
+std::int64_t NewestDeviceLogin(Connection& db, std::string_view uniqueId);
+std::vector<std::int64_t> DevicePlayers(Connection& db, std::string_view uniqueId);
+// Ends for good every session below login number `from` of the players
+// signed up on the device, rows or not.
+void EndDeviceSessionsBefore(Connection& db, std::string_view uniqueId, std::int64_t from);
 // The player's session `loginSeq`, when its token hashes to `tokenHash`.
 std::optional<SessionRow> FindSession(Connection& db, std::int64_t playerId, std::int64_t loginSeq,
                                       std::string_view tokenHash);

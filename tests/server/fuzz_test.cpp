@@ -94,13 +94,17 @@ TEST(FuzzTest, NameRulesHoldForRandomNames) {
   EXPECT_GT(refused, 1000);
 }
 
-// A router over the shipped data and a real SQLite file.
+// A router over the shipped data and a real SQLite file, held alone by this
+// process (sessions in memory) unless shared.
 struct RouterOnAFile {
+  explicit RouterOnAFile(FileSharing sharing = FileSharing::ThisProcess)
+      : db(dir / "fuzz.db", kDefaultWriteWait, sharing) {}
+
   testsupport::TempDir dir{"raid_fuzz"};
   ServerConfig config;
   GameData data = GameData::Load(RAID_SOURCE_DIR "/assets/Master/MasterParams.json",
                                  RAID_SOURCE_DIR "/server/data/game_rules.json");
-  Database db{dir / "fuzz.db"};
+  Database db;
   ServerState state{config, data, db, "notice"};
   Router router{state};
 
@@ -119,7 +123,7 @@ struct RouterOnAFile {
 // the same statuses and error codes, a session that works, and a failure of
 // the preparation (a body it cannot read) left to the handler to answer.
 TEST(FuzzTest, APreparedLoginAnswersAsOneDoneWhole) {
-  RouterOnAFile on;
+  RouterOnAFile on(FileSharing::Shared);  // where logins go to the writer
   ApiReply made = on.router.Handle(on.Post(0, R"({"uniqueId":"dev","userName":"prep"})"));
   ASSERT_EQ(made.status, 200) << made.body;
   const std::string userId = Json::parse(made.body).value("userId", "");

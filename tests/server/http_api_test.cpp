@@ -753,7 +753,7 @@ TEST(StorageTest, AcknowledgedChangesSurviveAKill) {
   if (!testsupport::PostgresUnderTest()) {
     EXPECT_EQ(scalar("PRAGMA journal_mode"), "wal");
   }
-  EXPECT_EQ(scalar("SELECT version FROM schema_version"), "9");
+  EXPECT_EQ(scalar("SELECT version FROM schema_version"), "10");
   std::string token = a.cookie.substr(std::string("JSESSIONID=").size());
   std::string secret = token.substr(token.rfind('.') + 1);
   EXPECT_EQ(scalar("SELECT count(*) FROM sessions"), "1");

@@ -1,32 +1,31 @@
 // The server under attack, over real HTTP: connection caps and read deadlines
 // against slow clients, a database write-locked from outside, brute-force
 // logins, registration floods and piles of sessions.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <netinet/in.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
 
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <libpq-fe.h>
-#include <sqlite3.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
 #include "net/records/error_codes.h"
+#include "outside_read.h"
 #include "support/pg_cluster.h"
 #include "support/process.h"
 #include "support/raw_socket.h"
 #include "support/server_api.h"
 #include "support/server_process.h"
-#include "outside_read.h"
 
 namespace raid_test {
 namespace {
@@ -396,6 +395,52 @@ TEST(BruteForceTest, ANewLoginEndsTheOldestSessionBeyondFiveAndSigningUpAgainEnd
   // Signing the device up again ends the sessions in use on it.
   ASSERT_EQ(api.Call(ApiId::registeruser, {{"uniqueId", a.uniqueId}, {"userName", "again"}}).status, 200);
   EXPECT_EQ(api.Call(ApiId::getEquipList, {}, cookies.back()).status, 401) << "the device signed up again";
+}
+
+// A server holding its file alone answers a login before its session is
+// stored: the token it signed must outlive a lost row, and only that.
+TEST(SignedSessionTest, ATokenOutlivesItsLostRowUntilItsDeviceSignsUpAgain) {
+  if (testsupport::PostgresUnderTest())
+    GTEST_SKIP() << "sessions are held in memory only by a server on an SQLite file";
+  testsupport::TempDir dir("raid_signed_session");
+  const std::string db = dir / "game.db";
+  auto loseSessions = [&] { OutsideWriter(db).Exec("DELETE FROM sessions"); };
+  testsupport::Player a, b;
+  {
+    ServerProcess server({"--db", db});
+    Api api(server.Port());
+    a = testsupport::RegisterAndLogin(api, "alpha");
+    b = testsupport::RegisterAndLogin(api, "beta");
+    ASSERT_TRUE(server.Stop());
+  }
+  struct stat key {};
+  ASSERT_EQ(::stat((db + ".session-key").c_str(), &key), 0) << "the key is made beside the database";
+  EXPECT_EQ(key.st_mode & 0777, 0600u);
+  EXPECT_EQ(raid_test::ReadFromOutside(db, "SELECT count(*) FROM sessions"), "2") << "written back by the stop";
+
+  loseSessions();
+  std::string forged = a.cookie;
+  forged.back() = forged.back() == '0' ? '1' : '0';
+  {
+    ServerProcess server({"--db", db});
+    Api api(server.Port());
+    EXPECT_EQ(api.Call(ApiId::getEquipList, {}, a.cookie).status, 200) << "signed by this server";
+    EXPECT_EQ(api.Call(ApiId::getEquipList, {}, forged).status, 401) << "another secret";
+    ASSERT_EQ(api.Call(ApiId::registeruser, {{"uniqueId", a.uniqueId}, {"userName", "again"}}).status, 200);
+    EXPECT_EQ(api.Call(ApiId::getEquipList, {}, a.cookie).status, 401) << "the device signed up again";
+    ASSERT_TRUE(server.Stop());
+  }
+  loseSessions();
+  {
+    ServerProcess server({"--db", db});
+    Api api(server.Port());
+    EXPECT_EQ(api.Call(ApiId::getEquipList, {}, a.cookie).status, 401) << "ended for good, stored or not";
+    EXPECT_EQ(api.Call(ApiId::getEquipList, {}, b.cookie).status, 200) << "another device";
+    ASSERT_TRUE(server.Stop());
+  }
+  loseSessions();
+  ServerProcess server({"--db", db, "--session-key-file", dir / "other.key"});
+  EXPECT_EQ(Api(server.Port()).Call(ApiId::getEquipList, {}, b.cookie).status, 401) << "signed with another key";
 }
 
 // ---------------------------------------------------------------- session ends

@@ -1,6 +1,10 @@
+#include "server/rate_limit.h"
+
 #include <gtest/gtest.h>
 
-#include "server/rate_limit.h"
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace raid_server {
 namespace {
@@ -40,6 +44,26 @@ TEST(RateLimiterTest, KeepsAtMostMaxKeysAndDropsTheStalestFirst) {
   EXPECT_EQ(limiter.RetryAfter("d", 131), 0);
   EXPECT_GT(limiter.RetryAfter("e", 131), 0);
   EXPECT_GT(limiter.RetryAfter("f", 131), 0);
+}
+
+// Failed logins counted on several threads at once: never more than the limit
+// gets through, and every refused one is told how long to wait.
+TEST(RateLimiterTest, AddUnlessFullLetsParallelCallersPastTheLimitNoMoreThanIt) {
+  RateLimiter limiter(10, 600);
+  std::atomic<int> added{0}, refused{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 50; ++i) {
+        const int wait = limiter.AddUnlessFull("account:d", 1000);
+        (wait == 0 ? added : refused)++;
+        if (wait != 0) EXPECT_EQ(wait, 600);
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(added, 10);
+  EXPECT_EQ(refused, 390);
 }
 
 }  // namespace

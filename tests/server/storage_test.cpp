@@ -164,6 +164,7 @@ TEST_F(StorageFileTest, OlderSchemaIsMigratedAndKeepsItsRows) {
   // Back to schema 1, as an older server left it.
   LeaveAsAnotherVersionDid(
       "DROP INDEX players_by_name_key; ALTER TABLE players DROP COLUMN name_key;"
+      "ALTER TABLE players DROP COLUMN sessions_from;"
       "DROP INDEX players_by_device;"
       "DROP TABLE limit_events;"
       "DROP INDEX player_weapons_in_order; DROP INDEX player_armors_in_order;"
@@ -175,7 +176,7 @@ TEST_F(StorageFileTest, OlderSchemaIsMigratedAndKeepsItsRows) {
       "INSERT INTO sessions (token_hash, player_id, created_at, last_seen) VALUES ('t', 1, 5, 5);"
       "UPDATE schema_version SET version = 1;");
   Database db(path_);
-  EXPECT_EQ(db.SchemaVersion(), 9);
+  EXPECT_EQ(db.SchemaVersion(), 10);
   auto lease = db.Acquire();
   EXPECT_EQ(Indexes(*lease, "players_by_name_key"), 1);
   EXPECT_EQ(Indexes(*lease, "players_by_device"), 1);
@@ -191,6 +192,7 @@ TEST_F(StorageFileTest, OlderSchemaIsMigratedAndKeepsItsRows) {
 // newest stay valid, and the logins after them overwrite the oldest first.
 TEST_F(StorageFileTest, SessionsOfSchema8KeepTheNewestFivePerPlayer) {
   LeaveAsAnotherVersionDid(
+      "ALTER TABLE players DROP COLUMN sessions_from;"
       "DROP TABLE sessions;"
       "CREATE TABLE sessions (player_id INTEGER NOT NULL REFERENCES players(id), login_seq INTEGER NOT NULL,"
       " token_hash TEXT NOT NULL, created_at INTEGER NOT NULL, last_seen INTEGER NOT NULL,"
@@ -201,7 +203,7 @@ TEST_F(StorageFileTest, SessionsOfSchema8KeepTheNewestFivePerPlayer) {
       " (1, 5, 'h5', 5, 5), (1, 6, 'h6', 6, 6), (1, 7, 'h7', 7, 7), (1, 8, 'h8', 8, 8), (2, 1, 'x', 1, 1);"
       "UPDATE schema_version SET version = 8;");
   Database db(path_);
-  EXPECT_EQ(db.SchemaVersion(), 9);
+  EXPECT_EQ(db.SchemaVersion(), 10);
   auto lease = db.Acquire();
   EXPECT_EQ(Count(*lease, "SELECT count(*) FROM sessions"), 6);
   for (std::int64_t seq = 2; seq <= 8; ++seq) {
@@ -376,7 +378,7 @@ TEST_F(PostgresOnlyTest, ServersStartingAtOnceMigrateOnce) {
       start.arrive_and_wait();
       try {
         Database db(url_);
-        if (db.SchemaVersion() != 9) ++failures;
+        if (db.SchemaVersion() != 10) ++failures;
       } catch (const StorageError&) {
         ++failures;
       }

@@ -276,6 +276,10 @@ TEST_F(StoreTest, SessionsEndByIdleTimeByLoginTimeByCapAndByDevice) {
   EXPECT_TRUE(accounts_store::FindSession(db(), bob_, 20, "hb20"));
   EXPECT_EQ(Count(db(), "SELECT count(*) FROM sessions"), 2);
   EXPECT_EQ(accounts_store::DropSessionsBeyond(db(), 2), 0);
+  // Numbers far apart (logins numbered by their time) count as sessions, not as a distance.
+  accounts_store::SaveSession(db(), alice_, {1, 1'800'000'000'000'000, "ht", 900, 900});
+  EXPECT_EQ(accounts_store::DropSessionsBeyond(db(), 2), 0);
+  EXPECT_TRUE(accounts_store::FindSession(db(), alice_, 3, "h3"));
 
   accounts_store::AddSession(db(), bob_, 21, "hb21", 800, kSlots);
   accounts_store::DropDeviceSessions(db(), "device-alice");
