@@ -438,6 +438,19 @@ TEST(SignedSessionTest, ATokenOutlivesItsLostRowUntilItsDeviceSignsUpAgain) {
     EXPECT_EQ(api.Call(ApiId::getEquipList, {}, b.cookie).status, 200) << "another device";
     ASSERT_TRUE(server.Stop());
   }
+  {
+    // A crash right after the login's answer, before the write-back.
+    ServerProcess server({"--db", db});
+    testsupport::Reply r = Login(Api(server.Port()), b.uniqueId, b.userId);
+    ASSERT_EQ(r.status, 200);
+    b.cookie = r.setCookie.substr(0, r.setCookie.find(';'));
+    server.Kill();
+  }
+  {
+    ServerProcess server({"--db", db});
+    EXPECT_EQ(Api(server.Port()).Call(ApiId::getEquipList, {}, b.cookie).status, 200) << "the login before the crash";
+    ASSERT_TRUE(server.Stop());
+  }
   loseSessions();
   ServerProcess server({"--db", db, "--session-key-file", dir / "other.key"});
   EXPECT_EQ(Api(server.Port()).Call(ApiId::getEquipList, {}, b.cookie).status, 401) << "signed with another key";
