@@ -280,13 +280,16 @@ std::string LoginInMemory(ApiCall& call) {
   guards.loginFailuresPerAccount.Clear(call.db, account);
 
   const std::int64_t playerId = player->id;
+  std::string secret;
   std::optional<SessionBook::Session> session = call.server.sessions.AddLogin(
       playerId, call.now, NowMicros(),
-      [&](std::int64_t seq) { return Sha256Hex(SignedSecret(call.server, playerId, seq)); },
+      [&](std::int64_t seq) {
+        secret = SignedSecret(call.server, playerId, seq);
+        return Sha256Hex(secret);
+      },
       LoaderOf(call.db, playerId));
   if (!session) throw errors::Busy(kBusyRetryAfter);  // the device signed up again meanwhile, each time
-  call.setCookie =
-      SessionCookieValue(playerId, session->loginSeq, SignedSecret(call.server, playerId, session->loginSeq));
+  call.setCookie = SessionCookieValue(playerId, session->loginSeq, secret);
   LoginApiResponse response;
   response.userName = player->name;
   return ToJsonText(response);
