@@ -90,8 +90,12 @@ size=$(stat -c %s "$work/equip.json")
 
 mkdir -p "$work/www/vtx-api-0.0.1-SNAPSHOT/equip" "$work/tmp"
 cp "$work/equip.json" "$work/www/vtx-api-0.0.1-SNAPSHOT/equip/list"
-nginx_port=$((port + 1))
-cat >"$work/nginx.conf" <<CONF
+# A port the kernel has just handed out and taken back: the one after the
+# server's may still be held by a closing connection of the registration step.
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+for attempt in 1 2 3 4 5; do
+  nginx_port=$(free_port)
+  cat >"$work/nginx.conf" <<CONF
 worker_processes $server_ncpu;
 daemon off;
 pid $work/nginx.pid;
@@ -107,9 +111,15 @@ http {
   server { listen 127.0.0.1:$nginx_port; root $work/www; }
 }
 CONF
-taskset -c "$server_cpus" "$nginx_bin" -c "$work/nginx.conf" -p "$work" &
-nginx_pid=$!
-sleep 0.5
+  taskset -c "$server_cpus" "$nginx_bin" -c "$work/nginx.conf" -p "$work" 2>>"$work/nginx_error.log" &
+  nginx_pid=$!
+  for _ in $(seq 20); do
+    curl -sf -o /dev/null "http://127.0.0.1:$nginx_port/vtx-api-0.0.1-SNAPSHOT/equip/list" && break 2
+    sleep 0.1
+  done
+  stop nginx_pid  # it could not bind: another port
+done
+[ -n "$nginx_pid" ] || { echo "nginx did not start:" >&2; tail -3 "$work/nginx_error.log" >&2; exit 1; }
 
 # CPU time (clock ticks) used so far by the processes given, all their threads included.
 cpu_ticks() {
