@@ -83,7 +83,7 @@ std::optional<SessionBook::Session> SessionBook::AddLogin(std::int64_t playerId,
     if (!kept) return std::nullopt;
     std::int64_t seq = std::max(nowMicros, entry.validFrom);
     for (const Session& s : entry.sessions) seq = std::max(seq, s.loginSeq + 1);
-    Place(shard, playerId, entry, Session{seq, hashOf(seq), now, now, 0, true});
+    Place(shard, playerId, entry, Session{seq, hashOf(seq), now, now});
     return entry.sessions.back();
   });
 }
