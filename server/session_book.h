@@ -8,8 +8,10 @@
 // (the server's session key over the player and login number), so a token
 // whose session never reached the database (the process died first, or its
 // entry was dropped for room) is still known for the server's own. It is
-// taken back in as long as fewer than the player's number of sessions are
-// newer than it, which is what the cap would have left of it.
+// taken back in as long as fewer than the player's number of sessions known
+// here are newer than it. The newest sessions therefore always work; after a
+// crash, one that an unsaved login had pushed out can come back until newer
+// ones push it out again.
 //
 // Sound only where this process makes every change to the sessions: an
 // SQLite file it holds alone. Elsewhere (PostgreSQL, a shared file) the book
