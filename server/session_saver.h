@@ -1,7 +1,7 @@
 // Writes the sessions held in memory (SessionBook) back to the database,
-// through the writer, a few times a second: every login and use since the
-// last time in one later write, where each login had been a write and a disk
-// flush of its own.
+// through the writer, four times a second: every login and use since the last
+// time in one later write, where each login had been a write and a disk flush
+// of its own.
 #pragma once
 
 #include <chrono>
@@ -15,7 +15,11 @@ namespace raid_server {
 
 class SessionSaver {
  public:
-  static constexpr std::chrono::milliseconds kDefaultPeriod{100};
+  // A longer period writes a busy player's slots fewer times over: under load, saves every
+  // 100 ms held the writer, on one of two cores, 6 % of the time, and p99 was three times
+  // that of saves every 250 ms. A shorter one leaves fewer sessions unsaved at a crash,
+  // whose pushed-out predecessors the cap then no longer knows of.
+  static constexpr std::chrono::milliseconds kDefaultPeriod{250};
 
   SessionSaver(SessionBook& book, LaterWrites& writer, std::chrono::milliseconds period = kDefaultPeriod);
   ~SessionSaver();
