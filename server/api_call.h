@@ -94,7 +94,8 @@ struct ApiCall {
 
 // A handler of a list API (GET) runs inside the call's read snapshot, which
 // the router opens before the session check; the others open their own
-// write transactions.
+// write transactions (a login where the sessions are held in memory opens
+// none, and runs on the I/O thread).
 using ApiHandler = std::string (*)(ApiCall&);
 // The part of a write API's work that needs no transaction, done before the
 // call queues for the writer, whose one thread every write waits on. The
