@@ -140,7 +140,8 @@ bool IdLengthsFit(const LoginApiRequest& identity) {
 }
 
 // What a login works out before its transaction: the identity, the key its
-// player is stored by, and the secret of the session it may open, with its hash.
+// player is stored by, and (`withSecret`) the random secret of the session it
+// may open, with its hash.
 struct LoginWork {
   LoginApiRequest identity;
   std::string userKeyHash;  // empty when the ids do not fit
@@ -148,10 +149,13 @@ struct LoginWork {
   std::string tokenHash;
 };
 
-LoginWork MakeLoginWork(const ApiRequest& request) {
-  LoginWork work{LoginIdentity(request), {}, RandomHex(kSecretBytes), {}};
+LoginWork MakeLoginWork(const ApiRequest& request, bool withSecret) {
+  LoginWork work{LoginIdentity(request), {}, {}, {}};
   if (IdLengthsFit(work.identity)) work.userKeyHash = Sha256Hex(work.identity.userId);
-  work.tokenHash = Sha256Hex(work.secret);
+  if (withSecret) {
+    work.secret = RandomHex(kSecretBytes);
+    work.tokenHash = Sha256Hex(work.secret);
+  }
   return work;
 }
 
@@ -212,7 +216,7 @@ std::string RegisterUser(ApiCall& call) {
   return ToJsonText(response);
 }
 
-std::any PrepareLogin(const ApiRequest& request) { return MakeLoginWork(request); }
+std::any PrepareLogin(const ApiRequest& request) { return MakeLoginWork(request, true); }
 
 namespace {
 
@@ -252,21 +256,34 @@ std::optional<accounts_store::PlayerRow> LoginPlayer(ApiCall& call, const std::s
   return player;
 }
 
-// A login where the sessions are held in memory (SessionBook): on the I/O
-// thread, writing nothing before its answer. Its failures are counted as the
-// writer counts them, the check and the count under one lock, so parallel
-// failures cannot pass a full limit.
-std::string LoginInMemory(ApiCall& call) {
-  const LoginApiRequest request = LoginIdentity(call.request);
+}  // namespace
+
+std::string Login(ApiCall& call) {
+  // Where the sessions are held in memory (SessionBook) the login runs on the
+  // I/O thread and writes nothing before its answer; its secret is signed
+  // once its login number is known.
+  SessionBook& book = call.server.sessions;
+  std::optional<LoginWork> made;
+  const auto* prepared = std::any_cast<LoginWork>(&call.request.prepared);
+  const LoginWork& work = prepared ? *prepared : made.emplace(MakeLoginWork(call.request, !book.Enabled()));
+  const LoginApiRequest& request = work.identity;
   AccountGuards& guards = call.server.guards;
   const std::string& address = call.request.address;
+  // An account is known by its device id; the user id is its secret.
   const std::string account = "account:" + request.uniqueId;
+  // The checks and the count of a failure happen under the lock: the write
+  // transaction's, or in memory the limiter's own. Logins of one player from
+  // many connections queue on its row rather than fail and rerun.
+  std::optional<WriteTransaction> tx;
+  if (!book.Enabled()) tx.emplace(call.db, Isolation::RowLocks);
   if (int wait = std::max(guards.loginFailuresPerAddress.RetryAfter(call.db, address, call.now),
                           guards.loginFailuresPerAccount.RetryAfter(call.db, account, call.now))) {
     throw errors::TooMany(wait);
   }
   auto fail = [&]() -> ApiError {
     int wait = guards.loginFailuresPerAddress.AddUnlessFull(call.server.db, address, call.now);
+    // No account has an over-long device id: keeping it as a key would let
+    // each failed request park up to a whole body in the limiter.
     if (request.uniqueId.size() <= kMaxIdLength) {
       wait = std::max(wait, guards.loginFailuresPerAccount.AddUnlessFull(call.server.db, account, call.now));
     }
@@ -275,65 +292,32 @@ std::string LoginInMemory(ApiCall& call) {
     return errors::Session();
   };
   if (!IdLengthsFit(request)) throw fail();
-  std::optional<accounts_store::PlayerRow> player = LoginPlayer(call, Sha256Hex(request.userId));
-  if (!player || player->uniqueId != request.uniqueId) throw fail();
-  guards.loginFailuresPerAccount.Clear(call.db, account);
-
-  const std::int64_t playerId = player->id;
-  std::string secret;
-  std::optional<SessionBook::Session> session = call.server.sessions.AddLogin(
-      playerId, call.now, NowMicros(),
-      [&](std::int64_t seq) {
-        secret = SignedSecret(call.server, playerId, seq);
-        return Sha256Hex(secret);
-      },
-      LoaderOf(call.db, playerId));
-  if (!session) throw errors::Busy(kBusyRetryAfter);  // the device signed up again meanwhile, each time
-  call.setCookie = SessionCookieValue(playerId, session->loginSeq, secret);
-  LoginApiResponse response;
-  response.userName = player->name;
-  return ToJsonText(response);
-}
-
-}  // namespace
-
-std::string Login(ApiCall& call) {
-  if (call.server.sessions.Enabled()) return LoginInMemory(call);
-  std::optional<LoginWork> made;
-  const auto* prepared = std::any_cast<LoginWork>(&call.request.prepared);
-  const LoginWork& work = prepared ? *prepared : made.emplace(MakeLoginWork(call.request));
-  const LoginApiRequest& request = work.identity;
-  AccountGuards& guards = call.server.guards;
-  const std::string& address = call.request.address;
-  // An account is known by its device id; the user id is its secret.
-  const std::string account = "account:" + request.uniqueId;
-  // The checks and the count of a failure happen under the lock. Logins of one
-  // player from many connections queue on its row rather than fail and rerun.
-  WriteTransaction tx(call.db, Isolation::RowLocks);
-  if (int wait = std::max(guards.loginFailuresPerAddress.RetryAfter(call.db, address, call.now),
-                          guards.loginFailuresPerAccount.RetryAfter(call.db, account, call.now))) {
-    throw errors::TooMany(wait);
-  }
-  auto fail = [&] {
-    guards.loginFailuresPerAddress.Add(call.server.db, address, call.now);
-    // No account has an over-long device id: keeping it as a key would let
-    // each failed request park up to a whole body in the limiter.
-    if (request.uniqueId.size() <= kMaxIdLength) guards.loginFailuresPerAccount.Add(call.server.db, account, call.now);
-    return errors::Session();
-  };
-  if (!IdLengthsFit(request)) throw fail();
   std::optional<accounts_store::PlayerRow> player = LoginPlayer(call, work.userKeyHash);
   // The same answer for an unknown user and a wrong device: nothing to probe.
   if (!player || player->uniqueId != request.uniqueId) throw fail();
   guards.loginFailuresPerAccount.Clear(call.db, account);
+  const std::int64_t playerId = player->id;
   LoginApiResponse response;
   response.userName = player->name;
 
-  accounts_store::LockPlayer(call.db, player->id);  // before its sessions are read
-  const std::int64_t seq = accounts_store::NextLoginSeq(call.db, player->id);
-  accounts_store::AddSession(call.db, player->id, seq, work.tokenHash, call.now, call.server.config.sessionsPerPlayer);
-  tx.Commit();
-  call.setCookie = SessionCookieValue(player->id, seq, work.secret);
+  if (book.Enabled()) {
+    std::string secret;
+    std::optional<SessionBook::Session> session = book.AddLogin(
+        playerId, call.now, NowMicros(),
+        [&](std::int64_t seq) {
+          secret = SignedSecret(call.server, playerId, seq);
+          return Sha256Hex(secret);
+        },
+        LoaderOf(call.db, playerId));
+    if (!session) throw errors::Busy(kBusyRetryAfter);  // the device signed up again meanwhile, each time
+    call.setCookie = SessionCookieValue(playerId, session->loginSeq, secret);
+    return ToJsonText(response);
+  }
+  accounts_store::LockPlayer(call.db, playerId);  // before its sessions are read
+  const std::int64_t seq = accounts_store::NextLoginSeq(call.db, playerId);
+  accounts_store::AddSession(call.db, playerId, seq, work.tokenHash, call.now, call.server.config.sessionsPerPlayer);
+  tx->Commit();
+  call.setCookie = SessionCookieValue(playerId, seq, work.secret);
   return ToJsonText(response);
 }
 

@@ -103,10 +103,8 @@ void AccountLimit::Add(Database& db, const std::string& key, std::int64_t now) {
 
 int AccountLimit::AddUnlessFull(Database& db, const std::string& key, std::int64_t now) {
   if (!LimitsCountedInDatabase(db.Kind())) return memory_.AddUnlessFull(key, now);
-  {
-    auto lease = db.Acquire();
-    if (int wait = RetryAfter(*lease, key, now)) return wait;
-  }
+  // Shared by servers, a check and a count cannot be one step: the caller
+  // checked inside its transaction, and the event counts.
   Add(db, key, now);
   return 0;
 }

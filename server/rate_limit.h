@@ -70,7 +70,7 @@ class AccountLimit {
   // the caller's (the one of a failed login is rolled back).
   void Add(Database& db, const std::string& key, std::int64_t now);
   // Adds the event unless the key is at its limit, and answers the wait then;
-  // checked and counted at once where counted in memory.
+  // where counted in the database, adds it (checked by the caller before).
   int AddUnlessFull(Database& db, const std::string& key, std::int64_t now);
   // In the caller's transaction, on PostgreSQL.
   void Clear(Connection& db, const std::string& key);
