@@ -230,15 +230,7 @@ std::string SessionCookieValue(std::int64_t playerId, std::int64_t loginSeq, std
 }
 
 SessionBook::Loader LoaderOf(Connection& db, std::int64_t playerId) {
-  return [&db, playerId]() -> std::optional<SessionBook::Stored> {
-    std::optional<accounts_store::PlayerSessions> stored = accounts_store::FindPlayerSessions(db, playerId);
-    if (!stored) return std::nullopt;
-    SessionBook::Stored entry{stored->validFrom, {}};
-    for (accounts_store::StoredSession& s : stored->sessions) {
-      entry.sessions.push_back({s.loginSeq, std::move(s.tokenHash), s.createdAt, s.lastSeen, s.slot, false});
-    }
-    return entry;
-  };
+  return [&db, playerId] { return accounts_store::FindPlayerSessions(db, playerId); };
 }
 
 // The player a login names, from memory or from the database.
@@ -372,9 +364,7 @@ void TouchSession(ApiCall& call) {
 void SaveSessions(SessionBook& book, Connection& db) {
   SessionBook::Unsaved sessions = book.TakeUnsaved();
   if (sessions.empty()) return;
-  for (const auto& [playerId, s] : sessions) {
-    accounts_store::SaveSession(db, playerId, {s.slot, s.loginSeq, s.tokenHash, s.createdAt, s.lastSeen});
-  }
+  for (const auto& [playerId, session] : sessions) accounts_store::SaveSession(db, playerId, session);
   db.WhenTransactionEnds([&book, sessions = std::move(sessions)](bool committed) {
     if (!committed) book.KeepUnsaved(sessions);
   });

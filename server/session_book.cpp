@@ -25,10 +25,12 @@ std::optional<SessionBook::Session> SessionBook::WithEntry(std::int64_t playerId
       if (auto it = shard.entries.find(playerId); it != shard.entries.end()) return use(shard, it->second, true);
       stamp = shard.extra.stamp;
     }
-    std::optional<Stored> loaded = load();
-    if (!loaded) return std::nullopt;
+    std::optional<accounts_store::PlayerSessions> read = load();
+    if (!read) return std::nullopt;
+    Stored loaded{read->validFrom, {}};
+    for (accounts_store::StoredSession& row : read->sessions) loaded.sessions.push_back({std::move(row)});
     // One row per login number: a write-back and a taking back in may have put one in two slots.
-    std::vector<Session>& rows = loaded->sessions;
+    std::vector<Session>& rows = loaded.sessions;
     std::sort(rows.begin(), rows.end(), [](const Session& a, const Session& b) { return a.loginSeq < b.loginSeq; });
     rows.erase(std::unique(rows.begin(), rows.end(),
                            [](const Session& a, const Session& b) { return a.loginSeq == b.loginSeq; }),
@@ -37,10 +39,10 @@ std::optional<SessionBook::Session> SessionBook::WithEntry(std::int64_t playerId
     if (auto it = shard.entries.find(playerId); it != shard.entries.end()) return use(shard, it->second, true);
     if (shard.extra.stamp == stamp) {
       Stored& entry = players_.Make(shard, playerId);
-      entry = std::move(*loaded);
+      entry = std::move(loaded);
       return use(shard, entry, true);
     }
-    if (attempt + 1 == kLoadAttempts) return use(shard, *loaded, false);
+    if (attempt + 1 == kLoadAttempts) return use(shard, loaded, false);
   }
 }
 
@@ -83,7 +85,7 @@ std::optional<SessionBook::Session> SessionBook::AddLogin(std::int64_t playerId,
     if (!kept) return std::nullopt;
     std::int64_t seq = std::max(nowMicros, entry.validFrom);
     for (const Session& s : entry.sessions) seq = std::max(seq, s.loginSeq + 1);
-    Place(shard, playerId, entry, Session{seq, hashOf(seq), now, now});
+    Place(shard, playerId, entry, Session{{0, seq, hashOf(seq), now, now}});
     return entry.sessions.back();
   });
 }
@@ -104,7 +106,7 @@ std::optional<SessionBook::Session> SessionBook::Check(std::int64_t playerId, st
     }
     if (!kept || newer >= perPlayer_ || !genuine()) return std::nullopt;
     const std::int64_t loggedIn = loginSeq / 1'000'000;
-    Place(shard, playerId, entry, Session{loginSeq, std::string(tokenHash), loggedIn, loggedIn});
+    Place(shard, playerId, entry, Session{{0, loginSeq, std::string(tokenHash), loggedIn, loggedIn}});
     return entry.sessions.back();
   });
 }
@@ -166,7 +168,7 @@ SessionBook::Unsaved SessionBook::TakeUnsaved() {
       for (Session& s : it->second.sessions) {
         if (!s.unsaved) continue;
         s.unsaved = false;
-        taken.emplace_back(playerId, s);
+        taken.emplace_back(playerId, static_cast<const accounts_store::StoredSession&>(s));
       }
     }
     shard.extra.unsaved.clear();

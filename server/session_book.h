@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "server/sharded_map.h"
+#include "server/storage/accounts_store.h"
 
 namespace raid_server {
 
@@ -54,23 +55,14 @@ class Connection;
 
 class SessionBook {
  public:
-  struct Session {
-    std::int64_t loginSeq = 0;
-    std::string tokenHash;
-    std::int64_t createdAt = 0;
-    std::int64_t lastSeen = 0;
-    int slot = 0;
+  // A session as stored, and whether it changed since it was last handed to the write-back.
+  struct Session : accounts_store::StoredSession {
     bool unsaved = false;
   };
-  // What the database holds of a player: the lowest login number still valid
-  // (lower ones were ended for good), and the stored sessions.
-  struct Stored {
-    std::int64_t validFrom = 0;
-    std::vector<Session> sessions;
-  };
-  // Reads it; nullopt for a player the database does not know.
-  using Loader = std::function<std::optional<Stored>()>;
-  using Unsaved = std::vector<std::pair<std::int64_t, Session>>;  // by player
+  // What the database holds of the player (accounts_store::FindPlayerSessions);
+  // nullopt for a player it does not know.
+  using Loader = std::function<std::optional<accounts_store::PlayerSessions>()>;
+  using Unsaved = std::vector<std::pair<std::int64_t, accounts_store::StoredSession>>;  // by player
   static constexpr std::size_t kDefaultCapacity = 200'000;        // players; a few hundred bytes each
 
   SessionBook(bool enabled, int perPlayer, std::size_t capacity = kDefaultCapacity);
@@ -105,6 +97,11 @@ class SessionBook {
   void KeepUnsaved(const Unsaved& sessions);
 
  private:
+  // A player's entry: the lowest login number still valid (lower ones were ended for good), and his sessions.
+  struct Stored {
+    std::int64_t validFrom = 0;
+    std::vector<Session> sessions;
+  };
   struct Extra {
     std::uint64_t stamp = 0;            // bumped by every change that begins or ends in the shard
     std::vector<std::int64_t> unsaved;  // players with unsaved sessions

@@ -19,7 +19,7 @@ namespace raid_server {
 namespace {
 
 using Session = SessionBook::Session;
-using Stored = SessionBook::Stored;
+using Stored = accounts_store::PlayerSessions;
 
 constexpr std::int64_t kPlayer = 7;
 constexpr std::int64_t kNow = 1'800'000'000;  // unix seconds
@@ -72,7 +72,7 @@ TEST(SessionBookTest, LoginsTakeFreeSlotsThenTheOldestAndNumbersOnlyGrow) {
 
 TEST(SessionBookTest, AnUnknownTokenIsTakenBackInOnlyWhereTheCapLeavesIt) {
   // What the database holds: sessions 10, 20, 30 of a cap of three; logins below 5 were ended for good.
-  const Stored stored{5, {{10, HashOf(10), 1, 1, 0}, {20, HashOf(20), 2, 2, 1}, {30, HashOf(30), 3, 3, 2}}};
+  const Stored stored{5, {{0, 10, HashOf(10), 1, 1}, {1, 20, HashOf(20), 2, 2}, {2, 30, HashOf(30), 3, 3}}};
   const struct {
     const char* what;
     std::int64_t seq;
@@ -107,7 +107,7 @@ TEST(SessionBookTest, ALoadThatAChangeRacedIsNotKept) {
   Database db(dir / "game.db");
   auto lease = db.Acquire();
   SessionBook book(true, 3);
-  const Stored stored{0, {{10, HashOf(10), 1, 1, 0}}};
+  const Stored stored{0, {{0, 10, HashOf(10), 1, 1}}};
   // Each load meets a change of the player (a device signing up again).
   int loads = 0;
   auto raced = [&]() -> std::optional<Stored> {
@@ -168,14 +168,7 @@ TEST(SessionBookTest, WrittenBackSessionsLoadIntoAFreshBook) {
     player = accounts_store::AddPlayer(*lease, "key", "device", "alice", 0);
     tx.Commit();
   }
-  auto load = [&]() -> std::optional<Stored> {
-    auto stored = accounts_store::FindPlayerSessions(*lease, player);
-    if (!stored) return std::nullopt;
-    Stored entry{stored->validFrom, {}};
-    for (auto& s : stored->sessions)
-      entry.sessions.push_back({s.loginSeq, s.tokenHash, s.createdAt, s.lastSeen, s.slot});
-    return entry;
-  };
+  auto load = [&] { return accounts_store::FindPlayerSessions(*lease, player); };
   auto save = [&](SessionBook& book, bool commit) {
     WriteTransaction tx(*lease);
     SaveSessions(book, *lease);
