@@ -189,9 +189,9 @@ std::string RegisterUser(ApiCall& call) {
   if (call.server.sessions.Enabled()) {
     // Sessions held in memory, and tokens whose sessions were never stored,
     // end too: every login number up to now is ended for good.
-    std::int64_t from = std::max(NowMicros(), accounts_store::NewestDeviceLogin(call.db, request.uniqueId) + 1);
-    for (std::int64_t id : accounts_store::DevicePlayers(call.db, request.uniqueId)) {
-      from = std::max(from, call.server.sessions.Changing(call.db, id) + 1);
+    std::int64_t from = NowMicros();
+    for (const accounts_store::DeviceLogin& player : accounts_store::DeviceLogins(call.db, request.uniqueId)) {
+      from = std::max({from, player.newestLogin + 1, call.server.sessions.Changing(call.db, player.id) + 1});
     }
     accounts_store::EndDeviceSessionsBefore(call.db, request.uniqueId, from);
   }

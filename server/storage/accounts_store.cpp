@@ -117,19 +117,14 @@ void SaveSession(Connection& db, std::int64_t playerId, const StoredSession& ses
       .Run();
 }
 
-std::int64_t NewestDeviceLogin(Connection& db, std::string_view uniqueId) {
+std::vector<DeviceLogin> DeviceLogins(Connection& db, std::string_view uniqueId) {
   Statement& q = db.Prepare(
-      "SELECT COALESCE(MAX(login_seq), 0) FROM sessions WHERE player_id IN (SELECT id FROM players WHERE unique_id = "
-      "?)");
-  return FirstRow(q.Bind(1, uniqueId), [](const Statement& row) { return row.Int(0); }).value_or(0);
-}
-
-std::vector<std::int64_t> DevicePlayers(Connection& db, std::string_view uniqueId) {
-  Statement& q = db.Prepare("SELECT id FROM players WHERE unique_id = ?");
+      "SELECT players.id, COALESCE(MAX(sessions.login_seq), 0) FROM players"
+      " LEFT JOIN sessions ON sessions.player_id = players.id WHERE players.unique_id = ? GROUP BY players.id");
   q.Bind(1, uniqueId);
-  std::vector<std::int64_t> ids;
-  while (q.Step()) ids.push_back(q.Int(0));
-  return ids;
+  std::vector<DeviceLogin> players;
+  while (q.Step()) players.push_back({q.Int(0), q.Int(1)});
+  return players;
 }
 
 void EndDeviceSessionsBefore(Connection& db, std::string_view uniqueId, std::int64_t from) {

@@ -71,10 +71,12 @@ std::optional<PlayerSessions> FindPlayerSessions(Connection& db, std::int64_t pl
 // Stores the session in its slot, unless the slot holds a newer session, or
 // this one's later use. Several calls for one slot leave the newest.
 void SaveSession(Connection& db, std::int64_t playerId, const StoredSession& session);
-// The highest login number among the sessions of the players signed up on
-// the device (0: none).
-std::int64_t NewestDeviceLogin(Connection& db, std::string_view uniqueId);
-std::vector<std::int64_t> DevicePlayers(Connection& db, std::string_view uniqueId);
+// The players signed up on the device, each with the highest login number of its stored sessions (0: none).
+struct DeviceLogin {
+  std::int64_t id = 0;
+  std::int64_t newestLogin = 0;
+};
+std::vector<DeviceLogin> DeviceLogins(Connection& db, std::string_view uniqueId);
 // Ends for good every session below login number `from` of the players
 // signed up on the device, rows or not.
 void EndDeviceSessionsBefore(Connection& db, std::string_view uniqueId, std::int64_t from);
