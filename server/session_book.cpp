@@ -48,14 +48,17 @@ std::optional<SessionBook::Session> SessionBook::WithEntry(std::int64_t playerId
 
 void SessionBook::Place(Players::Shard& shard, std::int64_t playerId, Stored& entry, Session session) {
   std::vector<Session>& sessions = entry.sessions;
-  // A free slot, else the oldest session's.
-  std::vector<bool> taken(static_cast<std::size_t>(perPlayer_), false);
-  for (const Session& s : sessions) {
-    if (s.slot >= 0 && s.slot < perPlayer_) taken[static_cast<std::size_t>(s.slot)] = true;
+  // The lowest free slot, else the oldest session's. Found among the
+  // sessions the player has, not over every slot the cap allows.
+  std::vector<int> taken;
+  for (const Session& s : sessions) taken.push_back(s.slot);
+  std::sort(taken.begin(), taken.end());
+  int free = 0;
+  for (int slot : taken) {
+    if (slot == free) ++free;
   }
-  auto free = std::find(taken.begin(), taken.end(), false);
-  if (free != taken.end()) {
-    session.slot = static_cast<int>(free - taken.begin());
+  if (free < perPlayer_) {
+    session.slot = free;
   } else {
     auto oldest = std::min_element(sessions.begin(), sessions.end(),
                                    [](const Session& a, const Session& b) { return a.loginSeq < b.loginSeq; });
